@@ -1,0 +1,53 @@
+#include "engine/scene/NodePath.h"
+
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : path) {
+        if (c == '/') {
+            if (!current.empty()) parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) parts.push_back(current);
+    return parts;
+}
+
+Node* match(Node* node, const std::vector<std::string>& parts, size_t i) {
+    if (i == parts.size()) return node;
+    const std::string& step = parts[i];
+    if (step == "**") {
+        // Zero steps, then one more level at a time.
+        if (Node* found = match(node, parts, i + 1)) return found;
+        for (Node* child : node->getChildren())
+            if (Node* found = match(child, parts, i)) return found;
+        return nullptr;
+    }
+    if (step == "*") {
+        for (Node* child : node->getChildren())
+            if (Node* found = match(child, parts, i + 1)) return found;
+        return nullptr;
+    }
+    // A plain step takes the first child of that name and only that one.
+    Node* child = node->getChildByName(step);
+    return child ? match(child, parts, i + 1) : nullptr;
+}
+
+}  // namespace
+
+Node* findNodeByPath(Node* root, const std::string& path) {
+    if (root == nullptr) return nullptr;
+    return match(root, splitPath(path), 0);
+}
+
+}  // namespace eng
