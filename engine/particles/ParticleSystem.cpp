@@ -348,7 +348,8 @@ void ParticleSystem::draw(Renderer& renderer, const DrawContext& context) {
 
     const Rect textureRect(0, 0, static_cast<float>(_texture->getPixelsWide()),
                            static_cast<float>(_texture->getPixelsHigh()));
-    const float cr = context.color.r / 255.f, cg = context.color.g / 255.f, cb = context.color.b / 255.f;
+    // The renderer multiplies the tint by the node's displayed colour and the alpha by its
+    // displayed opacity.
     QuadStyle style;
     style.blend = _blend;
     DrawContext quad = context;
@@ -360,7 +361,7 @@ void ParticleSystem::draw(Renderer& renderer, const DrawContext& context) {
         local.tx = at.x;
         local.ty = at.y;
         quad.world = local.then(context.world);
-        style.tint = Color4F(p.color.r * cr, p.color.g * cg, p.color.b * cb, p.color.a);
+        style.tint = p.color;
         float half = p.size * 0.5f;
         renderer.drawTexture(_texture, textureRect, Rect(-half, -half, p.size, p.size), quad, style);
     }
