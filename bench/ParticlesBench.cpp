@@ -64,7 +64,10 @@ eng::ParticleSystem* startFountain(int count, bool colourful = false, bool spinn
     e.setWindowSize(eng::Size(1080, 1920));
     e.getRandom().seed(1);
     e.runWithScene(eng::Scene::create());
-    eng::ParticleSystem* ps = eng::ParticleSystem::create(writeDefinition(count, colourful, spinning));
+    std::string file = writeDefinition(count, colourful, spinning);
+    eng::ParticleSystem* ps = eng::ParticleSystem::create(file);
+    std::error_code ec;
+    fs::remove_all(fs::path(file).parent_path(), ec);  // the picture is loaded by now
     ps->setPosition(540, 400);
     e.getRunningScene()->addChild(ps);
     for (int i = 0; i < 180; ++i) e.mainLoop(1.0 / 60);
