@@ -258,13 +258,16 @@ TEST(ParticleSystem, UnreasonableNumbersAreTamed) {
     testing::internal::CaptureStderr();
     ParticleSystem* ps = ParticleSystem::create(dir.write(
         "wild.plist", definition({{"maxParticles", "1e30"}, {"emissionRate", "-5"}, {"particleLifespan", "nan"},
-                                  {"startParticleSize", "inf"}, {"duration", "abc"}})));
+                                  {"startParticleSize", "inf"}, {"duration", "abc"}, {"positionType", "1e30"},
+                                  {"blendFuncSource", "-1e20"}, {"emitterType", "3e38"}})));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ps->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(ps->getEmissionRate(), 0.f);
     EXPECT_EQ(ps->getLife(), 0.f);
     EXPECT_EQ(ps->getStartSize(), 0.f);
     EXPECT_EQ(ps->getDuration(), ParticleSystem::kDurationInfinity);
+    EXPECT_EQ(ps->getPositionType(), ParticleSystem::PositionType::Free);
+    EXPECT_EQ(ps->getBlendFunc().src, eng::BlendFactor::One);
     h.scene()->addChild(ps);
     h.step(10);
     EXPECT_EQ(ps->getParticleCount(), 0);
