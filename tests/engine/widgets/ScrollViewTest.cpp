@@ -217,6 +217,14 @@ TEST(ScrollView, DrivenByItsOwnerWithoutAListener) {
     view->setTouchEnabled(true);
     s.slowDrag({100, 50}, {100, 150});
     EXPECT_NEAR(view->getContentOffset().y, -200, 0.01f);
+
+    // An owner that lost the end of a touch: the next touch of that finger starts afresh.
+    view->setTouchEnabled(false);
+    eng::Touch lost;
+    lost.location = lost.startLocation = s.at(100, 20);
+    EXPECT_TRUE(view->onTouchBegan(&lost, nullptr));
+    s.slowDrag({100, 100}, {100, 150});
+    EXPECT_NEAR(view->getContentOffset().y, -150, 0.01f);
 }
 
 TEST(ScrollView, FlickDeceleratesTheSameAtAnyFrameRate) {
