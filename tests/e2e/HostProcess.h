@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What a host process did.
+struct ProcessResult {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` in `workDir`, `input` on its standard input. `env` entries
+// ("NAME=value") are added to the environment.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input, const std::string& workDir,
+                         const std::vector<std::string>& env = {});
+
+// A fresh folder for one test, removed with its content afterwards.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return _path; }
+    std::string operator/(const std::string& name) const { return _path + "/" + name; }
+
+private:
+    std::string _path;
+};
+
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+}  // namespace e2e
