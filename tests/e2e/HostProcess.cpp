@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +27,7 @@ void writeAll(const std::string& path, const std::string& data) {
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::string& workDir,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env, double terminateAfterSeconds) {
     // Standard streams go through files: no pipe can fill up and stall either side.
     ScratchDir io;
     std::string in = io / "stdin", out = io / "stdout", err = io / "stderr";
@@ -55,7 +59,16 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     }
     if (pid < 0) return result;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    bool reaped = false;
+    if (terminateAfterSeconds > 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(terminateAfterSeconds);
+        while (!reaped && std::chrono::steady_clock::now() < deadline) {
+            reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!reaped) ::kill(pid, SIGTERM);
+    }
+    while (!reaped && ::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return result;
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

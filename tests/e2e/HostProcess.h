@@ -13,10 +13,11 @@ struct ProcessResult {
 };
 
 // Runs `program` with `args` in `workDir`, `input` on its standard input. `env` entries
-// ("NAME=value") are added to the environment.
+// ("NAME=value") are added to the environment. With `terminateAfterSeconds` > 0 the process is
+// sent SIGTERM once that time has passed, if it is still running.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::string& workDir,
-                         const std::vector<std::string>& env = {});
+                         const std::vector<std::string>& env = {}, double terminateAfterSeconds = 0);
 
 // A fresh folder for one test, removed with its content afterwards.
 class ScratchDir {

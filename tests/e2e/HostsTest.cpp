@@ -1,4 +1,5 @@
-// The built headless host, run as a process on scripts; its files read back.
+// The built hosts, run as processes: the headless one on scripts with its files read back, the
+// desktop one on SDL's dummy drivers.
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,21 @@ TEST(Hosts, HelpNeedsNoDisplay) {
     }
     // Headless-only options are not the desktop's.
     EXPECT_EQ(e2e::runProcess(kDesktop, {"--script", "-"}, "", dir.path()).exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop host's whole loop (window, input, frames shown through an SDL texture) on SDL's
+// dummy video and audio drivers, which need no display; SIGTERM reaches it as a window close.
+TEST(DesktopHost, RunsFramesAndQuitsCleanlyOnClose) {
+    ScratchDir dir;
+    ProcessResult r =
+        e2e::runProcess(kDesktop, {"--java", "builtin", "--data", dir / "data", "--size", "360x640"}, "", dir.path(),
+                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 1.5);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 }
 
 }  // namespace
