@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -161,7 +162,8 @@ std::optional<Size> AssetManifest::pictureSize(const std::string& name) const {
 }
 
 void AssetManifest::installPlaceholderSizes() {
-    // TODO(drawing): TextureCache::setPlaceholderSizeLookup lands with the texture cache.
+    TextureCache::setPlaceholderSizeLookup(
+        [](const std::string& name) { return AssetManifest::getInstance().pictureSize(name); });
 }
 
 }  // namespace eng
