@@ -58,10 +58,6 @@ bool GameHost::launch(const LaunchSettings& settings) {
 
     _javaMode = startJava(settings.java, settings.javaAnswers);
 
-    if (_blank == nullptr) {
-        _blank = eng::Node::create();
-        _blank->retain();
-    }
     _background = false;
     eng::Journal::getInstance().restart();
     _launched = true;
@@ -91,9 +87,8 @@ void GameHost::enterForeground() {
 void GameHost::render() {
     eng::Engine& engine = eng::Engine::getInstance();
     const eng::Size& win = engine.getWinSize();
-    eng::Node* root = engine.getRunningScene();
-    _renderer->renderScene(root != nullptr ? root : _blank, static_cast<int>(win.width),
-                           static_cast<int>(win.height));
+    // No running scene draws a black frame.
+    _renderer->renderScene(engine.getRunningScene(), static_cast<int>(win.width), static_cast<int>(win.height));
 }
 
 std::string GameHost::saveScreenshot(const std::string& path) {
@@ -125,10 +120,6 @@ void GameHost::shutdown() {
         engine.getClock().useRealTime();
         _launched = false;
         _background = false;
-    }
-    if (_blank != nullptr) {
-        _blank->release();
-        _blank = nullptr;
     }
 }
 

@@ -12,7 +12,6 @@
 #include "host/common/HostOptions.h"
 
 namespace eng {
-class Node;
 class Renderer;
 }  // namespace eng
 
@@ -77,7 +76,6 @@ public:
 private:
     game::AppDelegate _app;
     std::unique_ptr<eng::Renderer> _renderer;
-    eng::Node* _blank = nullptr;  // drawn when there is no running scene; retained
     bool _launched = false;
     bool _background = false;
     JavaMode _javaMode = JavaMode::Builtin;
