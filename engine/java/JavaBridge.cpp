@@ -168,14 +168,15 @@ std::string JavaBridge::callStaticString(const std::string& className, const std
 }
 
 const std::vector<JavaBridge::Callback>& JavaBridge::nativeCallbacks() {
-    static const std::vector<Callback> callbacks{
+    // Never destroyed: a Java thread may still call back while the process exits.
+    static const auto* callbacks = new std::vector<Callback>{
         {"ADRewardVideoView", "onRewardVideoClose"},
         {"ADRewardVideoView", "onRewardVideoCloseComplete"},
         {"ADRewardVideoView", "onRewardVideoSuccess"},
         {"ADBannerView", "onBannerSuccess"},
         {"ADInterstialView", "onInterstialSuccess"},
     };
-    return callbacks;
+    return *callbacks;
 }
 
 bool JavaBridge::setCallbackHandler(const std::string& methodName, std::function<void()> handler) {
