@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "host/common/JavaSetup.h"
 #include "host/common/TextValues.h"
 
 namespace host {
@@ -94,12 +95,16 @@ public:
             if (n < 3) return "expected: java answer METHOD TEXT";
             _cmd.name = _words[2];
             _cmd.value = restAfter(_cmd.text, 3);
+            if (!isJavaGetter(_cmd.name))
+                return "no getter \"" + _cmd.name + "\" (there are " + javaGetterNames() + ")";
             return "";
         }
         if (verb == "java") {
             _cmd.kind = Kind::JavaCallback;
             if (n != 2) return "expected: java CALLBACK or java answer METHOD TEXT";
             _cmd.name = _words[1];
+            if (!isNativeCallback(_cmd.name))
+                return "no native callback \"" + _cmd.name + "\" (there are " + nativeCallbackNames() + ")";
             return "";
         }
         if (verb == "shot") return file(Kind::Shot, 1, "shot FILE.png");

@@ -155,6 +155,23 @@ TEST(HeadlessHost, BadScriptsAndOptionsFailNamingTheProblem) {
     }
 }
 
+TEST(HeadlessHost, JvmBackendDeliversCallbacksAndRefusesAnswers) {
+    ScratchDir dir;
+    ProcessResult r = headless(dir, "java onBannerSuccess\nwait 0.05\ndump journal j.json\n", {"--java", "jvm"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("in-process"), std::string::npos) << "the JVM did not start: " << r.err;
+    rapidjson::Document journal;
+    journal.Parse(readFile(dir / "j.json").c_str());
+    ASSERT_TRUE(journal.IsArray() && journal.Size() == 1) << readFile(dir / "j.json");
+    EXPECT_STREQ(journal[0]["kind"].GetString(), "java-callback");
+    EXPECT_STREQ(journal[0]["method"].GetString(), "onBannerSuccess");
+    EXPECT_NEAR(journal[0]["t"].GetDouble(), 1.0 / 60, 1e-3);  // it ran at the first frame
+
+    r = headless(dir, "wait 0.05\njava answer getLanguage fr\n", {"--java", "jvm"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("line 2: java answer getLanguage fr: "), std::string::npos) << r.err;
+}
+
 TEST(Hosts, HelpNeedsNoDisplay) {
     ScratchDir dir;
     for (const std::string& program : {kHeadless, kDesktop}) {
@@ -175,13 +192,13 @@ TEST(Hosts, HelpNeedsNoDisplay) {
 
 namespace {
 
-// The desktop host's whole loop (window, input, frames shown through an SDL texture) on SDL's
-// dummy video and audio drivers, which need no display; SIGTERM reaches it as a window close.
+// The desktop host's whole loop (window, input, frames shown through an SDL texture, the JVM
+// with the desktop Java part) on SDL's dummy video and audio drivers, which need no display;
+// SIGTERM reaches it as a window close.
 TEST(DesktopHost, RunsFramesAndQuitsCleanlyOnClose) {
     ScratchDir dir;
-    ProcessResult r =
-        e2e::runProcess(kDesktop, {"--java", "builtin", "--data", dir / "data", "--size", "360x640"}, "", dir.path(),
-                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 1.5);
+    ProcessResult r = e2e::runProcess(kDesktop, {"--data", dir / "data", "--size", "360x640"}, "", dir.path(),
+                                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 2.5);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/events/EventListener.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/scene/Scene.h"
 #include "host/common/GameHost.h"
 #include "host/headless/Script.h"
@@ -263,6 +265,61 @@ TEST_F(ScriptRunnerTest, BackgroundAndForegroundStopAndRestartAnimation) {
     ASSERT_EQ(run("background\nforeground\n"), "");
     EXPECT_FALSE(game.isInBackground());
     EXPECT_TRUE(eng::Engine::getInstance().isAnimating());
+}
+
+}  // namespace
+
+namespace {
+
+std::string callGetter(const std::string& method) {
+    eng::JavaBridge& bridge = eng::JavaBridge::getInstance();
+    return bridge.callStaticString(bridge.javaClass("ADView"), method, "()Ljava/lang/String;");
+}
+
+TEST_F(ScriptRunnerTest, InProcessJavaPartAnswersFromLaunchAndFiresCallbacksAtTheNextFrame) {
+    host::LaunchSettings settings;
+    settings.fixedClock = 1798372800;
+    settings.javaAnswers = {{"getBannerHeight", "90"}, {"getCountry", "FR"}};
+    ASSERT_TRUE(game.launch(settings));
+    EXPECT_EQ(game.javaMode(), host::JavaMode::Builtin);
+
+    EXPECT_EQ(callGetter("getBannerHeight"), "90");
+    EXPECT_EQ(callGetter("getCountry"), "FR");
+    EXPECT_EQ(callGetter("getLanguage"), "en");
+    EXPECT_EQ(callGetter("getSDPictures"), "");
+    eng::JavaBridge& bridge = eng::JavaBridge::getInstance();
+    EXPECT_TRUE(bridge.callStaticVoid(bridge.javaClass("ADView"), "showRewardVideo", "()V"));
+    EXPECT_TRUE(bridge.callStaticVoid(bridge.javaClass("ADView"), "onOpenOther", "(Ljava/lang/String;)V", {"app"}));
+    auto calls = eng::Journal::getInstance().find("java", "method", "getBannerHeight");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].get("result"), "90");
+
+    ASSERT_EQ(run("java answer getBannerHeight 120\njava answer getSDPictures /tmp/a b.png\n"), "");
+    EXPECT_EQ(callGetter("getBannerHeight"), "120");
+    EXPECT_EQ(callGetter("getSDPictures"), "/tmp/a b.png");
+
+    int fired = 0;
+    bridge.setCallbackHandler("onRewardVideoCloseComplete", [&fired] { ++fired; });
+    uint64_t start = frame();
+    ASSERT_EQ(run("java onRewardVideoCloseComplete\n"), "");
+    EXPECT_EQ(fired, 0);
+    ASSERT_EQ(run("wait 0.01\n"), "");
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(frame(), start + 1);
+
+    // A fresh launch forgets the answers of the last.
+    ASSERT_TRUE(game.launch(host::LaunchSettings{}));
+    EXPECT_EQ(callGetter("getBannerHeight"), "100");
+}
+
+TEST(Script, JavaNamesAreChecked) {
+    std::vector<ScriptCommand> out;
+    EXPECT_NE(parseScript("java onBannerSucces\n", out).find("onBannerSuccess"), std::string::npos);
+    EXPECT_NE(parseScript("java answer showBanner 1\n", out).find("getBannerHeight"), std::string::npos);
+    EXPECT_EQ(parseScript("java onBannerSuccess\njava onInterstialSuccess\njava onRewardVideoClose\n"
+                          "java onRewardVideoSuccess\njava answer getLanguage de\n",
+                          out),
+              "");
 }
 
 }  // namespace
