@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -27,6 +29,9 @@ std::optional<std::string> readScript(const std::string& name) {
         if (std::cin.bad()) return std::nullopt;
         return text;
     }
+    // A folder opens as a stream that reads as empty; that is no script. (Pipes are fine.)
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) return std::nullopt;
     return eng::FileUtils::readFile(name);
 }
 

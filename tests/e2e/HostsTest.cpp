@@ -137,6 +137,7 @@ TEST(HeadlessHost, BadScriptsAndOptionsFailNamingTheProblem) {
         {"bad size", {"--size", "0x100"}, "", {"--size"}},
         {"unknown option", {"--fullscreen"}, "", {"--fullscreen"}},
         {"missing script", {"--script", "no-such-file.txt"}, "", {"no-such-file.txt"}},
+        {"folder as script", {"--script", "/"}, "", {"cannot read the script /"}},
     };
     for (const FailingRun& run : runs) {
         SCOPED_TRACE(run.name);
