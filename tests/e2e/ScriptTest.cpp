@@ -13,6 +13,7 @@
 #include "host/common/GameHost.h"
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
+#include "tests/e2e/HostProcess.h"
 
 using host::parseScript;
 using host::ScriptCommand;
@@ -137,6 +138,7 @@ protected:
         settings.window = eng::Size(400, 600);
         settings.fixedClock = 1798372800;
         settings.seed = 3;
+        settings.dataDir = data.path();
         ASSERT_TRUE(game.launch(settings));
         eng::Engine& engine = eng::Engine::getInstance();
         eng::Scene* scene = eng::Scene::create();
@@ -187,6 +189,7 @@ protected:
         return host::ScriptRunner(game).run(commands);
     }
 
+    e2e::ScratchDir data;  // saved keys never go to the user's folder
     host::GameHost game;
     eng::Node* panel = nullptr;
     std::vector<Seen> seen;
@@ -279,6 +282,7 @@ std::string callGetter(const std::string& method) {
 TEST_F(ScriptRunnerTest, InProcessJavaPartAnswersFromLaunchAndFiresCallbacksAtTheNextFrame) {
     host::LaunchSettings settings;
     settings.fixedClock = 1798372800;
+    settings.dataDir = data.path();
     settings.javaAnswers = {{"getBannerHeight", "90"}, {"getCountry", "FR"}};
     ASSERT_TRUE(game.launch(settings));
     EXPECT_EQ(game.javaMode(), host::JavaMode::Builtin);
@@ -308,7 +312,8 @@ TEST_F(ScriptRunnerTest, InProcessJavaPartAnswersFromLaunchAndFiresCallbacksAtTh
     EXPECT_EQ(frame(), start + 1);
 
     // A fresh launch forgets the answers of the last.
-    ASSERT_TRUE(game.launch(host::LaunchSettings{}));
+    settings.javaAnswers.clear();
+    ASSERT_TRUE(game.launch(settings));
     EXPECT_EQ(callGetter("getBannerHeight"), "100");
 }
 
