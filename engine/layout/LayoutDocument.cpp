@@ -545,7 +545,7 @@ const char* layoutNodeTypeName(LayoutNodeType type) {
 bool parseLayoutDocument(const std::string& text, LayoutDocument& out, std::vector<LayoutIssue>& errors) {
     out = LayoutDocument();
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         errors.push_back({"", std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
                                   rapidjson::GetParseError_En(doc.GetParseError())});

@@ -114,6 +114,7 @@ TEST(LayoutLoader, MissingOrBrokenFilesGiveAnEmptyNodeAndOneWarning) {
         const char* content;  // null: no file at all
         const char* reason;
     };
+    const std::string deep = std::string(200000, '[');  // no stack is deep enough for a recursive parser
     const Case cases[] = {
         {"missing.csb", nullptr, "not found"},
         {"empty.csb", "", "not valid JSON"},
@@ -123,6 +124,7 @@ TEST(LayoutLoader, MissingOrBrokenFilesGiveAnEmptyNodeAndOneWarning) {
         {"badchild.csb", R"({"designSize": [768, 1024], "root": {"type": "node", "children": [{"type": "gizmo"}]}})",
          "unknown node type"},
         {"noroot.csb", R"({"designSize": [768, 1024]})", "needs a \"root\""},
+        {"deep.csb", deep.c_str(), "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
