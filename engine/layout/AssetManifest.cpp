@@ -61,7 +61,7 @@ const std::vector<std::string>& AssetManifest::shapes() {
 bool AssetManifest::parsePictures(const std::string& text, std::vector<ManifestPicture>& out, std::string& error) {
     out.clear();
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
                 rapidjson::GetParseError_En(doc.GetParseError());

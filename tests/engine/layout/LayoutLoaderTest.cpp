@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/ProgressBar.h"
+#include "engine/widgets/ScrollView.h"
 #include "tests/engine/layout/LayoutTestUtil.h"
 #include "tests/support/Harness.h"
 
@@ -90,7 +91,16 @@ TEST(LayoutLoader, BuildsTheTreeWithEveryProperty) {
     EXPECT_EQ(bar->getContentSize(), eng::Size(200, 24));
     EXPECT_EQ(bar->getPosition(), eng::Vec2(100, 50));
 
-    EXPECT_EQ(root->getChildByName("scroll")->getContentSize(), eng::Size(300, 400));
+    auto* scroll = dynamic_cast<eng::ScrollView*>(root->getChildByName("scroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getViewSize(), eng::Size(300, 400));
+    EXPECT_EQ(scroll->getContentSize(), eng::Size(300, 1200));  // the scrolled container's
+    EXPECT_EQ(scroll->getDirection(), eng::ScrollView::Direction::Vertical);
+    EXPECT_FALSE(scroll->isBounceable());
+    ASSERT_NE(scroll->getContainer(), nullptr);
+    Node* item = scroll->getContainer()->getChildByName("item");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getPosition(), eng::Vec2(150, 1100));
 }
 
 // A file that cannot be used gives an empty node, never null, and one warning naming it.
@@ -104,6 +114,7 @@ TEST(LayoutLoader, MissingOrBrokenFilesGiveAnEmptyNodeAndOneWarning) {
         const char* content;  // null: no file at all
         const char* reason;
     };
+    const std::string deep = std::string(200000, '[');  // no stack is deep enough for a recursive parser
     const Case cases[] = {
         {"missing.csb", nullptr, "not found"},
         {"empty.csb", "", "not valid JSON"},
@@ -113,6 +124,7 @@ TEST(LayoutLoader, MissingOrBrokenFilesGiveAnEmptyNodeAndOneWarning) {
         {"badchild.csb", R"({"designSize": [768, 1024], "root": {"type": "node", "children": [{"type": "gizmo"}]}})",
          "unknown node type"},
         {"noroot.csb", R"({"designSize": [768, 1024]})", "needs a \"root\""},
+        {"deep.csb", deep.c_str(), "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ScrollView.h"
 #include "tests/engine/layout/LayoutTestUtil.h"
 #include "tests/support/Harness.h"
 
@@ -90,6 +91,10 @@ TEST(LayoutTimeline, KeyFramesAtChosenFrames) {
         EXPECT_NEAR(l.mover->getScaleY(), e.sy, 0.01f);
         EXPECT_EQ(l.child->getColor(), eng::Color3B(e.grey, e.grey, e.grey));
     }
+    // A node inside a scroll view's container is animated too.
+    auto* list = dynamic_cast<eng::ScrollView*>(l.root->getChildByName("list"));
+    ASSERT_TRUE(list && list->getContainer());
+    EXPECT_EQ(list->getContainer()->getChildByName("item")->getOpacity(), 180);
     // The picture change takes the new picture's size.
     EXPECT_EQ(l.mover->getContentSize(), eng::Size(80, 80));
     EXPECT_EQ(ends, 0);
