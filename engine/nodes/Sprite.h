@@ -29,7 +29,10 @@ public:
 
     // Sets the picture from a file; see the class comment.
     void setTexture(const std::string& file);
+    // Sets the picture and, like a file, the texture rect and content size to the whole of it.
     void setTexture(Texture* texture);
+    // The picture and the part of it shown, with the content size of that part.
+    void setTexture(Texture* texture, const Rect& textureRect);
     Texture* getTexture() const { return _texture; }
     const std::string& getFile() const { return _file; }
     // Pixels of the texture, origin top-left, y down. Also sets the content size.

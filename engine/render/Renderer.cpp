@@ -1,0 +1,640 @@
+#include "engine/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureBackend.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TileGrid.h"
+
+namespace eng {
+
+namespace {
+
+// Device pixel box, x1 and y1 exclusive.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box intersect(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// Node space to device space (y down, origin top-left of a target `height` pixels high).
+cairo_matrix_t deviceMatrix(const AffineTransform& t, int height) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, -t.b, t.c, -t.d, t.tx, height - t.ty);
+    return m;
+}
+
+bool usable(const cairo_matrix_t& m) {
+    double det = m.xx * m.yy - m.yx * m.xy;
+    return std::isfinite(det) && std::fabs(det) > 1e-10 && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+// The device box covering a user-space rectangle.
+Box deviceBox(const cairo_matrix_t& m, double x, double y, double w, double h) {
+    double xs[4], ys[4];
+    const double px[4] = {x, x + w, x, x + w}, py[4] = {y, y, y + h, y + h};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = px[i];
+        ys[i] = py[i];
+        cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+    }
+    double x0 = std::min({xs[0], xs[1], xs[2], xs[3]}), x1 = std::max({xs[0], xs[1], xs[2], xs[3]});
+    double y0 = std::min({ys[0], ys[1], ys[2], ys[3]}), y1 = std::max({ys[0], ys[1], ys[2], ys[3]});
+    auto clampInt = [](double v) { return static_cast<int>(std::max(-1e8, std::min(1e8, v))); };
+    return {clampInt(std::floor(x0)), clampInt(std::floor(y0)), clampInt(std::ceil(x1)), clampInt(std::ceil(y1))};
+}
+
+cairo_operator_t operatorFor(const BlendFunc& b) {
+    if (b.isAdditive()) return CAIRO_OPERATOR_ADD;
+    if (b.src == BlendFactor::Zero && b.dst == BlendFactor::OneMinusSrcAlpha) return CAIRO_OPERATOR_DEST_OUT;
+    if (b.src == BlendFactor::DstColor && (b.dst == BlendFactor::Zero || b.dst == BlendFactor::OneMinusSrcAlpha))
+        return CAIRO_OPERATOR_MULTIPLY;
+    if (b.src == BlendFactor::One && b.dst == BlendFactor::OneMinusSrcColor) return CAIRO_OPERATOR_SCREEN;
+    if (b.src == BlendFactor::One && b.dst == BlendFactor::Zero) return CAIRO_OPERATOR_SOURCE;
+    // Premultiplied and straight alpha blending look the same here: pictures are held
+    // premultiplied and drawn over.
+    return CAIRO_OPERATOR_OVER;
+}
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 255.f)); }
+
+// Picks the cheapest filter that still looks right for the transform.
+cairo_filter_t filterFor(const cairo_matrix_t& m) {
+    bool axisAligned = m.yx == 0.0 && m.xy == 0.0;
+    if (axisAligned && std::fabs(std::fabs(m.xx) - 1.0) < 1e-6 && std::fabs(std::fabs(m.yy) - 1.0) < 1e-6 &&
+        std::fabs(m.x0 - std::round(m.x0)) < 1e-3 && std::fabs(m.y0 - std::round(m.y0)) < 1e-3)
+        return CAIRO_FILTER_NEAREST;
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    // Strong reduction: a box filter keeps detail from aliasing.
+    if (sx < 0.5 || sy < 0.5) return CAIRO_FILTER_GOOD;
+    return CAIRO_FILTER_BILINEAR;
+}
+
+void clearBox(cairo_surface_t* s, const Box& b) {
+    if (b.empty()) return;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = b.y0; y < b.y1; ++y)
+        std::memset(data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(b.x0) * 4u, 0,
+                    static_cast<size_t>(b.x1 - b.x0) * 4u);
+    cairo_surface_mark_dirty(s);
+}
+
+}  // namespace
+
+struct Renderer::Layer {
+    cairo_surface_t* surface = nullptr;
+    Box box;
+    Renderer::State* owner = nullptr;
+};
+
+struct Renderer::State {
+    struct Target {
+        cairo_surface_t* surface = nullptr;  // not owned
+        cairo_t* cr = nullptr;
+        int width = 0, height = 0;
+        Box clip;
+        std::vector<Box> clipStack;
+        Texture* texture = nullptr;  // drawing into a texture
+        bool group = false;
+    };
+
+    cairo_surface_t* frame = nullptr;
+    cairo_t* frameCr = nullptr;
+    std::vector<Target> targets;
+    std::vector<cairo_surface_t*> pool;  // free layer surfaces
+
+    ~State() {
+        while (!targets.empty()) popTarget();
+        for (cairo_surface_t* s : pool) cairo_surface_destroy(s);
+        if (frameCr) cairo_destroy(frameCr);
+        if (frame) cairo_surface_destroy(frame);
+    }
+
+    Target* current() { return targets.empty() ? nullptr : &targets.back(); }
+
+    void popTarget() {
+        Target& t = targets.back();
+        while (!t.clipStack.empty()) {
+            cairo_restore(t.cr);
+            t.clipStack.pop_back();
+        }
+        if (t.cr != frameCr) cairo_destroy(t.cr);
+        cairo_surface_flush(t.surface);
+        if (t.texture) t.texture->backend()->touch();
+        targets.pop_back();
+    }
+
+    cairo_surface_t* takeSurface(int w, int h) {
+        for (size_t i = 0; i < pool.size(); ++i) {
+            cairo_surface_t* s = pool[i];
+            if (cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h) {
+                pool.erase(pool.begin() + static_cast<long>(i));
+                return s;
+            }
+        }
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+
+    void giveBack(cairo_surface_t* s) {
+        constexpr size_t kMaxPooled = 4;
+        if (pool.size() >= kMaxPooled) {
+            cairo_surface_destroy(pool.front());
+            pool.erase(pool.begin());
+        }
+        pool.push_back(s);
+    }
+};
+
+void Renderer::LayerDeleter::operator()(Layer* layer) const {
+    if (layer == nullptr) return;
+    if (layer->surface) {
+        if (layer->owner)
+            layer->owner->giveBack(layer->surface);
+        else
+            cairo_surface_destroy(layer->surface);
+    }
+    delete layer;
+}
+
+Renderer::Renderer() : _state(std::make_unique<State>()) {}
+Renderer::~Renderer() = default;
+
+// --- frames ---
+
+void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
+    State& s = *_state;
+    while (!s.targets.empty()) s.popTarget();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (s.frame == nullptr || cairo_image_surface_get_width(s.frame) != width ||
+        cairo_image_surface_get_height(s.frame) != height) {
+        if (s.frameCr) cairo_destroy(s.frameCr);
+        if (s.frame) cairo_surface_destroy(s.frame);
+        s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        s.frameCr = cairo_create(s.frame);
+    }
+    cairo_t* cr = s.frameCr;
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, clear.r / 255.0, clear.g / 255.0, clear.b / 255.0, clear.a / 255.0);
+    cairo_paint(cr);
+
+    State::Target t;
+    t.surface = s.frame;
+    t.cr = cr;
+    t.width = width;
+    t.height = height;
+    t.clip = {0, 0, width, height};
+    s.targets.push_back(t);
+    if (root != nullptr) root->visit(*this, DrawContext{});
+    while (!s.targets.empty()) s.popTarget();
+}
+
+Image Renderer::frameImage() const { return pixels::imageFromSurface(_state->frame); }
+int Renderer::frameWidth() const { return _state->frame ? cairo_image_surface_get_width(_state->frame) : 0; }
+int Renderer::frameHeight() const { return _state->frame ? cairo_image_surface_get_height(_state->frame) : 0; }
+const unsigned char* Renderer::frameData() const {
+    return _state->frame ? cairo_image_surface_get_data(_state->frame) : nullptr;
+}
+int Renderer::frameStride() const { return _state->frame ? cairo_image_surface_get_stride(_state->frame) : 0; }
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    Engine& engine = Engine::getInstance();
+    Scene* scene = engine.getRunningScene();
+    if (scene == nullptr) return false;
+    const Size& win = engine.getWinSize();
+    renderScene(scene, static_cast<int>(win.width), static_cast<int>(win.height));
+    return frameImage().saveToPNG(path);
+}
+
+void Renderer::beginTarget(Texture* texture) {
+    State& s = *_state;
+    State::Target t;
+    if (texture != nullptr && texture->backend() != nullptr && texture->backend()->surface != nullptr) {
+        t.surface = texture->backend()->surface;
+        t.texture = texture;
+        texture->retain();
+    } else {
+        // Nothing to draw into: a 1 x 1 scratch keeps begin and end paired.
+        t.surface = s.takeSurface(1, 1);
+    }
+    t.cr = cairo_create(t.surface);
+    t.width = cairo_image_surface_get_width(t.surface);
+    t.height = cairo_image_surface_get_height(t.surface);
+    t.clip = {0, 0, t.width, t.height};
+    s.targets.push_back(t);
+}
+
+void Renderer::endTarget() {
+    State& s = *_state;
+    State::Target* t = s.current();
+    if (t == nullptr || t->group || t->cr == s.frameCr) return;
+    Texture* texture = t->texture;
+    cairo_surface_t* scratch = texture ? nullptr : t->surface;
+    s.popTarget();
+    if (scratch) s.giveBack(scratch);
+    if (texture) texture->release();
+}
+
+int Renderer::targetWidth() const {
+    auto* t = _state->current();
+    return t ? t->width : 0;
+}
+int Renderer::targetHeight() const {
+    auto* t = _state->current();
+    return t ? t->height : 0;
+}
+
+// --- primitives ---
+
+void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& dest, const DrawContext& ctx,
+                           const QuadStyle& style) {
+    State::Target* t = _state->current();
+    if (t == nullptr || texture == nullptr || texture->backend() == nullptr) return;
+    Texture::Backend* b = texture->backend();
+    if (b->surface == nullptr) return;
+    float alpha = ctx.opacity * style.tint.a;
+    if (!(alpha > 0.5f / 255.f)) return;
+    if (!(tr.size.width > 0.f && tr.size.height > 0.f && dest.size.width > 0.f && dest.size.height > 0.f)) return;
+
+    // Texture pixels (y down) to node space (y up), with the flips.
+    float sx = dest.size.width / tr.size.width, sy = dest.size.height / tr.size.height;
+    AffineTransform texToNode;
+    texToNode.a = style.flipX ? -sx : sx;
+    texToNode.d = style.flipY ? sy : -sy;
+    texToNode.tx = style.flipX ? dest.getMaxX() + tr.origin.x * sx : dest.origin.x - tr.origin.x * sx;
+    texToNode.ty = style.flipY ? dest.origin.y - tr.origin.y * sy : dest.getMaxY() + tr.origin.y * sy;
+    cairo_matrix_t m = deviceMatrix(texToNode.then(ctx.world), t->height);
+    if (!usable(m)) return;
+    if (deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height).intersect(t->clip).empty()) return;
+
+    Color3B tint{toByte(ctx.color.r / 255.f * style.tint.r), toByte(ctx.color.g / 255.f * style.tint.g),
+                 toByte(ctx.color.b / 255.f * style.tint.b)};
+    cairo_pattern_t* pattern = b->patternFor(tint);
+    if (pattern == nullptr) return;
+    cairo_pattern_set_filter(pattern, filterFor(m));
+
+    cairo_t* cr = t->cr;
+    cairo_set_matrix(cr, &m);
+    cairo_set_operator(cr, operatorFor(style.blend));
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
+    if (alpha >= 254.5f / 255.f) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+}
+
+namespace {
+
+void setColor(cairo_t* cr, const Color4F& c, const DrawContext& ctx) {
+    cairo_set_source_rgba(cr, c.r * ctx.color.r / 255.0, c.g * ctx.color.g / 255.0, c.b * ctx.color.b / 255.0,
+                          std::max(0.f, std::min(1.f, c.a)) * ctx.opacity);
+}
+
+}  // namespace
+
+void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
+                           const Color4F& border, const DrawContext& ctx) {
+    State::Target* t = _state->current();
+    if (t == nullptr || points.size() < 2) return;
+    cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
+    if (!usable(m)) return;
+    cairo_t* cr = t->cr;
+    cairo_set_matrix(cr, &m);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    cairo_close_path(cr);
+    if (fill.a > 0.f && points.size() >= 3) {
+        setColor(cr, fill, ctx);
+        cairo_fill_preserve(cr);
+    }
+    if (borderWidth > 0.f && border.a > 0.f) {
+        setColor(cr, border, ctx);
+        cairo_set_line_width(cr, borderWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color,
+                           const DrawContext& ctx) {
+    State::Target* t = _state->current();
+    if (t == nullptr || !(radius > 0.f) || color.a <= 0.f) return;
+    cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
+    if (!usable(m)) return;
+    cairo_t* cr = t->cr;
+    cairo_set_matrix(cr, &m);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    setColor(cr, color, ctx);
+    cairo_new_path(cr);
+    cairo_set_line_width(cr, radius * 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color, const DrawContext& ctx) {
+    State::Target* t = _state->current();
+    if (t == nullptr || !(radius > 0.f) || color.a <= 0.f) return;
+    cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
+    if (!usable(m)) return;
+    cairo_t* cr = t->cr;
+    cairo_set_matrix(cr, &m);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    setColor(cr, color, ctx);
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void Renderer::drawTriangleStrip(const std::vector<Vec2>& v, const std::vector<Color4F>& colors,
+                                 const std::vector<Vec2>& texCoords, const Texture* texture, const BlendFunc& blend,
+                                 const DrawContext& ctx) {
+    State::Target* t = _state->current();
+    if (t == nullptr || v.size() < 3 || colors.size() < v.size()) return;
+    cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
+    if (!usable(m)) return;
+    cairo_t* cr = t->cr;
+    cairo_set_matrix(cr, &m);
+    cairo_set_operator(cr, operatorFor(blend));
+    bool textured = texture != nullptr && texture->backend() != nullptr && texture->backend()->surface != nullptr &&
+                    texCoords.size() >= v.size();
+
+    if (!textured) {
+        // One mesh of triangle patches with the colours at their corners.
+        cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+        for (size_t i = 0; i + 2 < v.size(); ++i) {
+            cairo_mesh_pattern_begin_patch(mesh);
+            cairo_mesh_pattern_move_to(mesh, v[i].x, v[i].y);
+            cairo_mesh_pattern_line_to(mesh, v[i + 1].x, v[i + 1].y);
+            cairo_mesh_pattern_line_to(mesh, v[i + 2].x, v[i + 2].y);
+            for (unsigned k = 0; k < 3; ++k) {
+                const Color4F& c = colors[i + k];
+                cairo_mesh_pattern_set_corner_color_rgba(mesh, k, c.r * ctx.color.r / 255.0, c.g * ctx.color.g / 255.0,
+                                                         c.b * ctx.color.b / 255.0, c.a * ctx.opacity);
+            }
+            cairo_mesh_pattern_end_patch(mesh);
+        }
+        cairo_set_source(cr, mesh);
+        cairo_new_path(cr);
+        for (size_t i = 0; i + 2 < v.size(); ++i) {
+            cairo_move_to(cr, v[i].x, v[i].y);
+            cairo_line_to(cr, v[i + 1].x, v[i + 1].y);
+            cairo_line_to(cr, v[i + 2].x, v[i + 2].y);
+            cairo_close_path(cr);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+        cairo_pattern_destroy(mesh);
+        return;
+    }
+
+    // Textured: each triangle maps its texture triangle affinely; colour and alpha are the
+    // triangle's mean.
+    Texture::Backend* b = texture->backend();
+    double tw = b->width(), th = b->height();
+    for (size_t i = 0; i + 2 < v.size(); ++i) {
+        // Texture pixels -> node space from the three corner pairs.
+        double u0 = texCoords[i].x * tw, w0 = texCoords[i].y * th;
+        double u1 = texCoords[i + 1].x * tw, w1 = texCoords[i + 1].y * th;
+        double u2 = texCoords[i + 2].x * tw, w2 = texCoords[i + 2].y * th;
+        cairo_matrix_t tex;  // node -> texture: pattern matrix
+        double du1 = u1 - u0, dw1 = w1 - w0, du2 = u2 - u0, dw2 = w2 - w0;
+        double dx1 = v[i + 1].x - v[i].x, dy1 = v[i + 1].y - v[i].y, dx2 = v[i + 2].x - v[i].x,
+               dy2 = v[i + 2].y - v[i].y;
+        double det = dx1 * dy2 - dx2 * dy1;
+        if (std::fabs(det) < 1e-9) continue;
+        // Solve [du; dw] = M [dx; dy] for the two edges.
+        tex.xx = (du1 * dy2 - du2 * dy1) / det;
+        tex.xy = (du2 * dx1 - du1 * dx2) / det;
+        tex.yx = (dw1 * dy2 - dw2 * dy1) / det;
+        tex.yy = (dw2 * dx1 - dw1 * dx2) / det;
+        tex.x0 = u0 - tex.xx * v[i].x - tex.xy * v[i].y;
+        tex.y0 = w0 - tex.yx * v[i].x - tex.yy * v[i].y;
+        if (!usable(tex)) continue;
+        Color4F c0 = colors[i], c1 = colors[i + 1], c2 = colors[i + 2];
+        float a = (c0.a + c1.a + c2.a) / 3.f * ctx.opacity;
+        if (a <= 0.5f / 255.f) continue;
+        Color3B tint{toByte((c0.r + c1.r + c2.r) / 3.f * ctx.color.r / 255.f),
+                     toByte((c0.g + c1.g + c2.g) / 3.f * ctx.color.g / 255.f),
+                     toByte((c0.b + c1.b + c2.b) / 3.f * ctx.color.b / 255.f)};
+        cairo_pattern_t* p = b->patternFor(tint);
+        cairo_pattern_set_matrix(p, &tex);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, p);
+        cairo_new_path(cr);
+        cairo_move_to(cr, v[i].x, v[i].y);
+        cairo_line_to(cr, v[i + 1].x, v[i + 1].y);
+        cairo_line_to(cr, v[i + 2].x, v[i + 2].y);
+        cairo_close_path(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, a);
+        cairo_restore(cr);
+        cairo_matrix_t identity;
+        cairo_matrix_init_identity(&identity);
+        cairo_pattern_set_matrix(p, &identity);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);  // let go of the pattern
+}
+
+void Renderer::pushClipRect(const Rect& rect, const DrawContext& ctx) {
+    State::Target* t = _state->current();
+    if (t == nullptr) return;
+    cairo_t* cr = t->cr;
+    cairo_save(cr);
+    t->clipStack.push_back(t->clip);
+    cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
+    cairo_new_path(cr);
+    if (!usable(m) || !(rect.size.width > 0.f) || !(rect.size.height > 0.f)) {
+        // Nothing gets through a degenerate clip.
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, 0, 0);
+        cairo_clip(cr);
+        t->clip = {0, 0, 0, 0};
+        return;
+    }
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(cr);
+    t->clip = t->clip.intersect(deviceBox(m, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+}
+
+void Renderer::popClip() {
+    State::Target* t = _state->current();
+    if (t == nullptr || t->clipStack.empty()) return;
+    cairo_restore(t->cr);
+    t->clip = t->clipStack.back();
+    t->clipStack.pop_back();
+}
+
+// --- groups ---
+
+void Renderer::pushGroup() {
+    State& s = *_state;
+    State::Target* parent = s.current();
+    int w = parent ? parent->width : 1, h = parent ? parent->height : 1;
+    State::Target t;
+    t.surface = s.takeSurface(w, h);
+    t.width = w;
+    t.height = h;
+    t.clip = {0, 0, w, h};
+    t.group = true;
+    clearBox(t.surface, t.clip);
+    t.cr = cairo_create(t.surface);
+    s.targets.push_back(t);
+}
+
+void Renderer::pushGroup(const Rect& bounds) {
+    State::Target* parent = _state->current();
+    Box box = parent ? parent->clip : Box{0, 0, 1, 1};
+    pushGroup();
+    State::Target* t = _state->current();
+    cairo_matrix_t flip = deviceMatrix(AffineTransform(), t->height);
+    box = box.intersect(deviceBox(flip, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height))
+              .intersect(Box{0, 0, t->width, t->height});
+    if (box.empty()) box = {0, 0, 0, 0};
+    t->clip = box;
+    cairo_rectangle(t->cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(t->cr);
+}
+
+Renderer::LayerPtr Renderer::popGroup() {
+    State& s = *_state;
+    State::Target* t = s.current();
+    if (t == nullptr || !t->group) return LayerPtr();
+    LayerPtr layer(new Layer());
+    layer->surface = t->surface;
+    layer->box = t->clip;
+    layer->owner = &s;
+    s.popTarget();
+    return layer;
+}
+
+void Renderer::drawLayer(const Layer& layer, float opacity, const BlendFunc& blend) {
+    State::Target* t = _state->current();
+    if (t == nullptr || layer.surface == nullptr || layer.box.empty() || !(opacity > 0.5f / 255.f)) return;
+    cairo_t* cr = t->cr;
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, operatorFor(blend));
+    cairo_set_source_surface(cr, layer.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    const Box& b = layer.box;
+    cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    if (opacity >= 254.5f / 255.f) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, opacity);
+        cairo_restore(cr);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+}
+
+void Renderer::drawLayerMasked(const Layer& content, Layer& mask, float alphaThreshold, bool inverted) {
+    State::Target* t = _state->current();
+    if (t == nullptr || content.surface == nullptr || mask.surface == nullptr) return;
+    int w = cairo_image_surface_get_width(mask.surface), h = cairo_image_surface_get_height(mask.surface);
+    Box region = content.box.intersect(Box{0, 0, w, h});
+    if (!inverted) region = region.intersect(mask.box);
+    if (region.empty()) return;
+
+    // Turn the mask's alpha into coverage over the region, in place.
+    cairo_surface_flush(mask.surface);
+    unsigned char* data = cairo_image_surface_get_data(mask.surface);
+    int stride = cairo_image_surface_get_stride(mask.surface);
+    bool test = alphaThreshold < 1.f;
+    uint32_t limit = static_cast<uint32_t>(std::max(0.f, alphaThreshold) * 255.f);
+    for (int y = region.y0; y < region.y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        bool rowInMask = y >= mask.box.y0 && y < mask.box.y1;
+        for (int x = region.x0; x < region.x1; ++x) {
+            uint32_t a = (rowInMask && x >= mask.box.x0 && x < mask.box.x1) ? row[x] >> 24 : 0;
+            if (test) a = a > limit ? 255 : 0;
+            if (inverted) a = 255 - a;
+            row[x] = a << 24;
+        }
+    }
+    cairo_surface_mark_dirty(mask.surface);
+
+    cairo_t* cr = t->cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, content.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_mask_surface(cr, mask.surface, 0, 0);
+    cairo_restore(cr);
+}
+
+void Renderer::drawLayerTiles(const Layer& layer, const Rect& gridRect, const TileGrid& grid) {
+    State::Target* t = _state->current();
+    if (t == nullptr || layer.surface == nullptr || grid.cols <= 0 || grid.rows <= 0 ||
+        grid.scale.size() < static_cast<size_t>(grid.cols * grid.rows))
+        return;
+    // What lies outside the grid is drawn as it is.
+    cairo_t* cr = t->cr;
+    double gx = gridRect.origin.x, gyTop = t->height - gridRect.getMaxY();
+    double tw = gridRect.size.width / grid.cols, th = gridRect.size.height / grid.rows;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, t->width, t->height);
+    cairo_rectangle(cr, gx, gyTop, gridRect.size.width, gridRect.size.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, layer.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(layer.surface);
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int col = 0; col < grid.cols; ++col) {
+            double s = grid.at(col, row);
+            if (!(s > 1e-3)) continue;
+            // Row 0 is at the bottom of the grid: in device space it is the last band.
+            double x0 = gx + col * tw, y0 = gyTop + (grid.rows - 1 - row) * th;
+            double cx = x0 + tw / 2, cy = y0 + th / 2;
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, cx, cy);
+            cairo_matrix_scale(&m, s, s);
+            cairo_matrix_translate(&m, -cx, -cy);
+            cairo_set_matrix(cr, &m);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_pattern_set_filter(p, std::fabs(s - 1.0) < 1e-6 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, x0, y0, tw, th);
+            cairo_fill(cr);
+        }
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace eng

@@ -1,0 +1,226 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/Image.h"
+#include "engine/render/ImageCodecs.h"
+#include "engine/render/TextureBackend.h"
+
+namespace eng {
+
+// --- pixel conversions ---
+
+namespace pixels {
+
+cairo_surface_t* surfaceFromImage(const Image& image, bool* opaque) {
+    if (image.isEmpty()) return nullptr;
+    int w = image.getWidth(), h = image.getHeight();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const uint8_t* src = image.getData();
+    bool allOpaque = true;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        const uint8_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(w) * 4u;
+        for (int x = 0; x < w; ++x, in += 4) {
+            uint32_t a = in[3];
+            if (a == 255) {
+                row[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+                continue;
+            }
+            allOpaque = false;
+            uint32_t r = (in[0] * a + 127) / 255, g = (in[1] * a + 127) / 255, b = (in[2] * a + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    if (opaque) *opaque = allOpaque;
+    return s;
+}
+
+Image imageFromSurface(cairo_surface_t* surface) {
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return Image();
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    Image image(w, h);
+    if (image.isEmpty()) return image;
+    const unsigned char* src = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    uint8_t* out = image.getMutableData();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        for (int x = 0; x < w; ++x, out += 4) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24;
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            out[0] = static_cast<uint8_t>(r);
+            out[1] = static_cast<uint8_t>(g);
+            out[2] = static_cast<uint8_t>(b);
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return image;
+}
+
+}  // namespace pixels
+
+// --- backend ---
+
+namespace {
+
+cairo_pattern_t* paddedPattern(cairo_surface_t* s) {
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    return p;
+}
+
+}  // namespace
+
+Texture::Backend::~Backend() {
+    dropTinted();
+    if (pattern) cairo_pattern_destroy(pattern);
+    if (surface) cairo_surface_destroy(surface);
+}
+
+void Texture::Backend::adopt(cairo_surface_t* s) {
+    dropTinted();
+    if (pattern) cairo_pattern_destroy(pattern);
+    if (surface) cairo_surface_destroy(surface);
+    surface = s;
+    pattern = s ? paddedPattern(s) : nullptr;
+    ++version;
+}
+
+void Texture::Backend::touch() {
+    ++version;
+    opaque = false;
+}
+
+int Texture::Backend::width() const { return surface ? cairo_image_surface_get_width(surface) : 0; }
+int Texture::Backend::height() const { return surface ? cairo_image_surface_get_height(surface) : 0; }
+
+void Texture::Backend::dropTinted() {
+    for (Tinted& t : _tinted) {
+        cairo_pattern_destroy(t.pattern);
+        cairo_surface_destroy(t.surface);
+    }
+    _tinted.clear();
+}
+
+cairo_pattern_t* Texture::Backend::patternFor(const Color3B& tint) {
+    if (surface == nullptr) return nullptr;
+    if (tint == Color3B::white()) return pattern;
+    ++_uses;
+    for (Tinted& t : _tinted) {
+        if (t.color == tint && t.version == version) {
+            t.lastUse = _uses;
+            return t.pattern;
+        }
+    }
+    constexpr size_t kMaxTinted = 4;
+    Tinted* slot = nullptr;
+    if (_tinted.size() < kMaxTinted) {
+        _tinted.emplace_back();
+        slot = &_tinted.back();
+    } else {
+        slot = &*std::min_element(_tinted.begin(), _tinted.end(),
+                                  [](const Tinted& a, const Tinted& b) { return a.lastUse < b.lastUse; });
+        cairo_pattern_destroy(slot->pattern);
+        cairo_surface_destroy(slot->surface);
+    }
+    int w = width(), h = height();
+    cairo_surface_flush(surface);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const unsigned char* src = cairo_image_surface_get_data(surface);
+    unsigned char* dst = cairo_image_surface_get_data(copy);
+    if (src != nullptr && dst != nullptr) {
+        int ss = cairo_image_surface_get_stride(surface), ds = cairo_image_surface_get_stride(copy);
+        uint32_t tr = tint.r, tg = tint.g, tb = tint.b;
+        for (int y = 0; y < h; ++y) {
+            auto* in = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * static_cast<size_t>(ss));
+            auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(ds));
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = in[x];
+                uint32_t r = (((p >> 16) & 0xFF) * tr + 127) / 255;
+                uint32_t g = (((p >> 8) & 0xFF) * tg + 127) / 255;
+                uint32_t b = ((p & 0xFF) * tb + 127) / 255;
+                out[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(copy);
+    slot->color = tint;
+    slot->version = version;
+    slot->lastUse = _uses;
+    slot->surface = copy;
+    slot->pattern = paddedPattern(copy);
+    return slot->pattern;
+}
+
+Texture* createTextureWithSurface(cairo_surface_t* surface) {
+    if (surface == nullptr) return nullptr;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    auto backend = std::make_unique<Texture::Backend>();
+    backend->adopt(surface);
+    return Texture::createWithBackend(std::move(backend));
+}
+
+// --- texture ---
+
+Texture::Texture() = default;
+Texture::~Texture() = default;
+
+Texture* Texture::createWithBackend(std::unique_ptr<Backend> backend) {
+    if (!backend || backend->surface == nullptr) return nullptr;
+    auto* t = new Texture();
+    t->_backend = std::move(backend);
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createWithImage(const Image& image) {
+    bool opaque = false;
+    cairo_surface_t* s = pixels::surfaceFromImage(image, &opaque);
+    Texture* t = createTextureWithSurface(s);
+    if (t) t->_backend->opaque = opaque;
+    return t;
+}
+
+Texture* Texture::createBlank(int width, int height) {
+    if (!codec::sizeAllowed(width, height)) return nullptr;
+    return createTextureWithSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+int Texture::getPixelsWide() const { return _backend ? _backend->width() : 0; }
+int Texture::getPixelsHigh() const { return _backend ? _backend->height() : 0; }
+
+Image Texture::readPixels() const { return _backend ? pixels::imageFromSurface(_backend->surface) : Image(); }
+
+void Texture::updateWithImage(const Image& image) {
+    bool opaque = false;
+    cairo_surface_t* s = pixels::surfaceFromImage(image, &opaque);
+    if (s == nullptr) return;
+    _backend->adopt(s);
+    _backend->opaque = opaque;
+}
+
+}  // namespace eng
