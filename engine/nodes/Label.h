@@ -13,6 +13,8 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 // A text label laid out with the system's text shaping (all scripts, right-to-left included).
 // Anchor (0.5, 0.5). The content size is the text's size, or the text area when one is set.
+// The laid-out text is drawn into a picture when it changes and shown as a texture; the
+// displayed colour and opacity tint it like a sprite.
 class Label : public Node {
 public:
     static Label* create();
@@ -36,13 +38,22 @@ public:
     // A text area: lines wrap at its width. Size() switches it off.
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return _dimensions; }
+    // Horizontal alignment is visual: Left means the left edge for right-to-left text too.
     void setAlignment(TextHAlignment h, TextVAlignment v = TextVAlignment::Top);
     TextHAlignment getHorizontalAlignment() const { return _hAlign; }
     TextVAlignment getVerticalAlignment() const { return _vAlign; }
 
+    // True (the default): the content size follows the text (or the text area). False: the
+    // content size stays as set and serves as the text area, wrapping at its width.
+    void setIgnoreContentAdaptWithSize(bool ignore);
+    bool isIgnoreContentAdaptWithSize() const { return _ignoreContentAdapt; }
+    void setContentSize(const Size& size) override;
+    // The size of the laid-out text itself, whatever the content size.
+    Size getRenderedSize();
+
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-    // Lays the text out now (normally done on demand); updates the content size.
+    // Lays the text out now (setters do it); updates the content size.
     void updateLayout();
 
 protected:
@@ -53,7 +64,8 @@ protected:
     Size _dimensions;
     TextHAlignment _hAlign = TextHAlignment::Left;
     TextVAlignment _vAlign = TextVAlignment::Top;
-    bool _dirty = true;
+    bool _ignoreContentAdapt = true;
+    bool _dirty = true;  // the picture must be drawn again
     struct Rendered;  // the laid-out text as a picture
     std::unique_ptr<Rendered> _rendered;
 };
