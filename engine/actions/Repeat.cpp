@@ -48,6 +48,7 @@ double Repeat::step(double dt) {
     }
     _elapsed += dt;
     double left = _inner->step(dt);
+    if (_target == nullptr) return 0.0;  // stopped from inside
     while (_inner->isDone()) {
         _inner->stop();
         if (++_count >= _times) {
@@ -57,6 +58,7 @@ double Repeat::step(double dt) {
         }
         _inner->startWithTarget(_target);
         left = _inner->step(left);
+        if (_target == nullptr) return 0.0;
     }
     return 0.0;
 }
@@ -124,7 +126,7 @@ void RepeatForever::startWithTarget(Node* target) {
 double RepeatForever::step(double dt) {
     _elapsed += dt;
     double left = _inner->step(dt);
-    while (_inner->isDone()) {
+    while (_target != nullptr && _inner->isDone()) {
         _inner->stop();
         _inner->startWithTarget(_target);
         // A run that takes no time would loop without end: once per step is enough.

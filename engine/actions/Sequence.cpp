@@ -47,6 +47,7 @@ double Sequence::step(double dt) {
         FiniteTimeAction* a = _actions[_current];
         startChild(_current);
         left = a->step(left);
+        if (_target == nullptr) return 0.0;  // stopped from inside a child (its node removed)
         if (!a->isDone()) return 0.0;
         a->stop();
         ++_current;

@@ -40,6 +40,7 @@ double Spawn::step(double dt) {
     for (FiniteTimeAction* a : _actions) {
         if (a->isDone()) continue;
         double rest = a->step(dt);
+        if (_target == nullptr) return 0.0;  // stopped from inside a child
         if (a->isDone()) {
             left = std::min(left, rest);
             a->stop();

@@ -46,8 +46,8 @@ TEST(ActionLifetime, NodeRemovedByItsOwnActionIsDestroyedSafely) {
         n->addChild(child);
         child->runAction(MoveBy::create(1, {10, 0}));
         int after = 0;
-        // The rest of the sequence runs on in the same step while the manager holds the node;
-        // other actions of the node stop with the cleanup.
+        // The cleanup stops the rest of the sequence at once, also what would have run in the
+        // same step, and every other action of the node; the node lives until the step ends.
         n->runAction(Sequence::create(DelayTime::create(0.05), c.remover(n), CallFunc::create([&] { ++after; }),
                                       MoveBy::create(1, {5, 0})));
         n->runAction(Sequence::create(DelayTime::create(0.5), CallFunc::create([&] { after += 100; })));
@@ -55,12 +55,12 @@ TEST(ActionLifetime, NodeRemovedByItsOwnActionIsDestroyedSafely) {
         EXPECT_FALSE(destroyed);
         h.step(1);
         EXPECT_TRUE(destroyed);
-        EXPECT_EQ(after, 1);
+        EXPECT_EQ(after, 0);
         EXPECT_EQ(h.scene()->getChildrenCount(), 0u);
         EXPECT_EQ(child->getParent(), nullptr);
         EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
         h.step(60);
-        EXPECT_EQ(after, 1);
+        EXPECT_EQ(after, 0);
         child->release();
     }
 }
@@ -125,4 +125,18 @@ TEST(ActionLifetime, TagsStopAndCount) {
     h.step(6);
     EXPECT_NEAR(m->getPositionX(), 5.f, 1e-3f);
     EXPECT_EQ(m->getNumberOfRunningActions(), 0u);
+}
+
+TEST(ActionLifetime, StoppingOwnActionsFromACallbackCancelsTheRestOfTheStep) {
+    test::Harness h;
+    Node* n = addNode(h);
+    int ran = 0;
+    n->runAction(Sequence::create(CallFunc::create([n] { n->stopAllActions(); }), CallFunc::create([&] { ++ran; })));
+    n->runAction(Spawn::create(CallFunc::create([n] { n->stopAllActions(); }), CallFunc::create([&] { ++ran; })));
+    n->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.01), CallFunc::create([n] { n->stopAllActions(); }),
+                         CallFunc::create([&] { ++ran; }))));
+    h.step(3);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
