@@ -58,6 +58,7 @@ protected:
     BaseViewTest() {
         h.launch();  // the root scene and the sound search path
         opener = eng::create<BaseView>();
+        opener->setName("opener");
         h.scene()->addChild(opener);
     }
     test::GameHarness h;
@@ -255,6 +256,30 @@ TEST_F(BaseViewTest, ChildByChildClosingWaitsForTheFirstChild) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(opener->getChildrenCount(), 0u);
     }
+}
+
+// A pop-up that closes itself when a touch on it ends, the way panels close on their button.
+class SelfClosing : public GamePopUp {
+public:
+    void onTouchEnded(eng::Touch*, eng::Event*) override { removeFromParent(); }
+};
+
+TEST_F(BaseViewTest, PopUpsSurviveBeingRemovedFromTheirOwnCallbacks) {
+    // Removed, with its last reference, from its own touch handler.
+    auto* popUp = eng::create<SelfClosing>();
+    opener->addSUINode(popUp, game::ADD_UI_WHOLE);
+    h.step();
+    h.tap({200, 200});
+    EXPECT_EQ(opener->getChildrenCount(), 0u);
+    h.step();
+
+    // The closing callback takes the opener, and with it the pop-up, away.
+    auto* second = eng::create<GamePopUp>();
+    opener->addSUINode(second, game::ADD_UI_WHOLE);
+    h.step();
+    opener->removeSUINode(second, game::ADD_UI_WHOLE, [this] { opener->removeFromParent(); });
+    h.advance(0.6);
+    EXPECT_EQ(h.scene()->getChildByName("opener"), nullptr);
 }
 
 TEST_F(BaseViewTest, AnUnknownStyleLeavesThePopUpOpen) {
