@@ -265,7 +265,7 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
     State::Target* t = _state->current();
     if (t == nullptr || texture == nullptr || texture->backend() == nullptr) return;
     Texture::Backend* b = texture->backend();
-    if (b->surface == nullptr) return;
+    if (b->surface == nullptr || b->surface == t->surface) return;  // never into itself
     float alpha = ctx.opacity * style.tint.a;
     if (!(alpha > 0.5f / 255.f)) return;
     if (!(tr.size.width > 0.f && tr.size.height > 0.f && dest.size.width > 0.f && dest.size.height > 0.f)) return;
