@@ -32,6 +32,12 @@ BlendFactor blendFactorFromNumber(int n, BlendFactor fallback) {
     }
 }
 
+// A whole number stored as a float; `fallback` when it is out of the range of int.
+int wholeNumber(float v, int fallback = 0) {
+    if (!(v > -1e9f && v < 1e9f)) return fallback;
+    return static_cast<int>(v);
+}
+
 float clamp01(float v) { return std::min(1.f, std::max(0.f, v)); }
 
 Color4F randomColor(const Color4F& base, const Color4F& var, Random& rnd) {
@@ -109,11 +115,11 @@ void ParticleSystem::applyDefinition(const ParticlePlist& d, const std::string& 
     };
 
     _mode = num("emitterType") == 1.f ? Mode::Radius : Mode::Gravity;
-    int pos = static_cast<int>(num("positionType"));
+    int pos = wholeNumber(num("positionType"));
     _positionType = pos == 1 ? PositionType::Relative : pos == 2 ? PositionType::Grouped : PositionType::Free;
     _duration = num("duration", kDurationInfinity);
     if (_duration < 0) _duration = kDurationInfinity;
-    setTotalParticles(static_cast<int>(std::min(num("maxParticles"), static_cast<float>(kMaxTotalParticles))));
+    setTotalParticles(wholeNumber(std::min(num("maxParticles"), static_cast<float>(kMaxTotalParticles))));
     _life = std::max(0.f, num("particleLifespan"));
     _lifeVar = num("particleLifespanVariance");
     if (d.has("emissionRate")) {
@@ -159,9 +165,8 @@ void ParticleSystem::applyDefinition(const ParticlePlist& d, const std::string& 
     _rotatePerSecond = num("rotatePerSecond");
     _rotatePerSecondVar = num("rotatePerSecondVariance");
 
-    _blend.src = blendFactorFromNumber(static_cast<int>(num("blendFuncSource", 1)), BlendFactor::One);
-    _blend.dst = blendFactorFromNumber(static_cast<int>(num("blendFuncDestination", 0x303)),
-                                       BlendFactor::OneMinusSrcAlpha);
+    _blend.src = blendFactorFromNumber(wholeNumber(num("blendFuncSource", 1), -1), BlendFactor::One);
+    _blend.dst = blendFactorFromNumber(wholeNumber(num("blendFuncDestination", 0x303), -1), BlendFactor::OneMinusSrcAlpha);
 
     // The picture: next to the definition first, then wherever FileUtils finds it.
     std::string textureName = d.text("textureFileName");
@@ -348,7 +353,8 @@ void ParticleSystem::draw(Renderer& renderer, const DrawContext& context) {
 
     const Rect textureRect(0, 0, static_cast<float>(_texture->getPixelsWide()),
                            static_cast<float>(_texture->getPixelsHigh()));
-    const float cr = context.color.r / 255.f, cg = context.color.g / 255.f, cb = context.color.b / 255.f;
+    // The renderer multiplies the tint by the node's displayed colour and the alpha by its
+    // displayed opacity.
     QuadStyle style;
     style.blend = _blend;
     DrawContext quad = context;
@@ -360,7 +366,7 @@ void ParticleSystem::draw(Renderer& renderer, const DrawContext& context) {
         local.tx = at.x;
         local.ty = at.y;
         quad.world = local.then(context.world);
-        style.tint = Color4F(p.color.r * cr, p.color.g * cg, p.color.b * cb, p.color.a);
+        style.tint = p.color;
         float half = p.size * 0.5f;
         renderer.drawTexture(_texture, textureRect, Rect(-half, -half, p.size, p.size), quad, style);
     }

@@ -258,6 +258,10 @@ bool ScrollView::isOnScreen() const {
     return true;
 }
 
+bool ScrollView::isTrackedTouch(const Touch* touch) const {
+    return _trackedTouch >= 0 && touch->getID() == _trackedTouch && touch->getStartLocation() == _trackedStart;
+}
+
 float ScrollView::distanceFromTouchStart(const Touch* touch) const {
     Vec2 d = convertTouchToNodeSpace(touch) - _touchStart;
     return getNodeToWorldTransform().applyVector(d).length();
@@ -265,12 +269,16 @@ float ScrollView::distanceFromTouchStart(const Touch* touch) const {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (touch == nullptr) return false;
-    if (_trackedTouch >= 0) return touch->getID() == _trackedTouch;  // the same touch forwarded twice
+    if (isTrackedTouch(touch)) return true;  // the same touch forwarded twice
+    // Another finger is ignored; a new touch of the tracked finger means its end was lost.
+    if (_trackedTouch >= 0 && touch->getID() != _trackedTouch) return false;
+    _trackedTouch = -1;
     if (!isOnScreen()) return false;
     Vec2 local = convertTouchToNodeSpace(touch);
     if (!Rect(0, 0, _viewSize.width, _viewSize.height).containsPoint(local)) return false;
     stopScrolling();
     _trackedTouch = touch->getID();
+    _trackedStart = touch->getStartLocation();
     _touchMoved = false;
     _touchStart = _touchPoint = local;
     _samples.clear();

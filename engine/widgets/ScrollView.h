@@ -126,6 +126,8 @@ protected:
     void stepDeceleration(float dt);
     bool isOnScreen() const;
     void registerListener();
+    // The touch being followed (same finger, same start), not a new one of the same finger.
+    bool isTrackedTouch(const Touch* touch) const;
     // How far (window pixels, any direction) the tracked touch is from where it began.
     float distanceFromTouchStart(const Touch* touch) const;
 
@@ -141,6 +143,7 @@ protected:
     EventListenerTouchOneByOne* _listener = nullptr;  // retained
 
     int _trackedTouch = -1;
+    Vec2 _trackedStart;  // window point where the tracked touch began
     bool _touchMoved = false;
     Vec2 _touchStart;  // node space
     Vec2 _touchPoint;  // node space, last applied

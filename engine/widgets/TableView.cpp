@@ -244,9 +244,9 @@ void TableView::clearTouchedCell(bool unhighlight) {
 }
 
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
-    bool again = isDragging();
+    if (touch != nullptr && isTrackedTouch(touch)) return true;  // the same touch forwarded twice
     if (!ScrollView::onTouchBegan(touch, event)) return false;
-    if (again) return true;  // the same touch forwarded twice
+    clearTouchedCell(true);  // from an earlier touch of this finger whose end was lost
     TableViewCell* cell = cellAtIndex(indexAtContainerPoint(_container->convertTouchToNodeSpace(touch)));
     if (cell != nullptr) {
         cell->retain();

@@ -85,6 +85,8 @@ public:
     ssize_t indexAtContainerPoint(const Vec2& point) const;
     ssize_t getNumberOfCells() const { return static_cast<ssize_t>(_positions.empty() ? 0 : _positions.size() - 1); }
 
+    // As the scroll view's, plus taps: the end of a touch that began on a cell and barely
+    // moved reports tableCellTouched. onTouchCancelled ends a touch without a tap.
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

@@ -8,7 +8,10 @@
 #include <map>
 #include <string>
 
+#include "engine/core/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/Harness.h"
@@ -20,7 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of particle definitions for one test, removed afterwards.
+// A white square picture.
+void writeWhitePicture(const fs::path& path, int side) {
+    fs::create_directories(path.parent_path());
+    eng::Image image(side, side);
+    uint8_t* px = image.getMutableData();
+    for (size_t i = 0; i < image.getDataSize(); ++i) px[i] = 255;
+    EXPECT_TRUE(image.saveToPNG(path.string()));
+}
+
+uint8_t redAt(const eng::Image& frame, int x, int yUp) {
+    return static_cast<uint8_t>(frame.pixelAt(x, frame.getHeight() - 1 - yUp) >> 24);
+}
+
+// A folder of particle definitions for one test, with the white picture "dot.png" they name;
+// removed afterwards.
 struct DefinitionDir {
     fs::path dir;
     DefinitionDir() {
@@ -28,6 +45,7 @@ struct DefinitionDir {
         dir = fs::temp_directory_path() /
               ("lunavelle-particles-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::create_directories(dir);
+        writeWhitePicture(dir / "dot.png", 4);
     }
     ~DefinitionDir() {
         std::error_code ec;
@@ -240,14 +258,81 @@ TEST(ParticleSystem, UnreasonableNumbersAreTamed) {
     testing::internal::CaptureStderr();
     ParticleSystem* ps = ParticleSystem::create(dir.write(
         "wild.plist", definition({{"maxParticles", "1e30"}, {"emissionRate", "-5"}, {"particleLifespan", "nan"},
-                                  {"startParticleSize", "inf"}, {"duration", "abc"}})));
+                                  {"startParticleSize", "inf"}, {"duration", "abc"}, {"positionType", "1e30"},
+                                  {"blendFuncSource", "-1e20"}, {"emitterType", "3e38"}})));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ps->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(ps->getEmissionRate(), 0.f);
     EXPECT_EQ(ps->getLife(), 0.f);
     EXPECT_EQ(ps->getStartSize(), 0.f);
     EXPECT_EQ(ps->getDuration(), ParticleSystem::kDurationInfinity);
+    EXPECT_EQ(ps->getPositionType(), ParticleSystem::PositionType::Free);
+    EXPECT_EQ(ps->getBlendFunc().src, eng::BlendFactor::One);
     h.scene()->addChild(ps);
     h.step(10);
     EXPECT_EQ(ps->getParticleCount(), 0);
+}
+
+
+TEST(ParticleSystem, PictureIsFoundBesideTheDefinitionOrThroughTheSearchPaths) {
+    DefinitionDir dir;
+    writeWhitePicture(dir.dir / "fx" / "dot.png", 4);
+    writeWhitePicture(dir.dir / "shared" / "pics" / "spark.png", 4);
+    test::Harness h;
+    eng::FileUtils::getInstance().addSearchPath((dir.dir / "shared").string());
+    struct Case {
+        const char* what;
+        std::string texture;
+        bool found;
+    };
+    const Case cases[] = {
+        {"beside the definition", "dot.png", true},
+        {"through the search paths", "pics/spark.png", true},
+        {"nowhere", "none.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        ParticleSystem* ps = ParticleSystem::create(dir.write("fx/p.plist", definition({{"textureFileName", c.texture}})));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ps->getTexture() != nullptr, c.found);
+        EXPECT_EQ(err.find(c.texture) != std::string::npos, !c.found) << err;
+    }
+    eng::FileUtils::getInstance().setSearchPaths({});
+}
+
+TEST(ParticleSystem, AdditiveBlendingBrightensTheFrame) {
+    DefinitionDir dir;
+    struct Case {
+        const char* src;
+        const char* dst;
+        int expectedRed;  // over a background of 100, a particle of half white
+    };
+    const Case cases[] = {
+        {"770", "1", 100 + 128},  // additive: adds light
+        {"770", "771", 128},      // alpha blending: covers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.src) + "/" + c.dst);
+        test::Harness h(eng::Size(64, 64));
+        ParticleSystem* ps = ParticleSystem::create(dir.write(
+            "p.plist", definition({{"blendFuncSource", c.src},
+                                   {"blendFuncDestination", c.dst},
+                                   {"maxParticles", "1"},
+                                   {"startParticleSize", "16"},
+                                   {"startColorRed", "0.5"},
+                                   {"startColorGreen", "0.5"},
+                                   {"startColorBlue", "0.5"},
+                                   {"finishColorRed", "0.5"},
+                                   {"finishColorGreen", "0.5"},
+                                   {"finishColorBlue", "0.5"}})));
+        ps->setPosition(32, 32);
+        h.scene()->addChild(ps);
+        h.step();
+        eng::Renderer renderer;
+        renderer.renderScene(h.scene(), 64, 64, {100, 100, 100, 255});
+        eng::Image frame = renderer.frameImage();
+        EXPECT_NEAR(redAt(frame, 32, 32), c.expectedRed, 2);
+        EXPECT_EQ(redAt(frame, 5, 5), 100);  // away from the particle
+    }
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/events/EventListener.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Menu.h"
@@ -170,4 +174,14 @@ TEST(Menu, ItemImageShowsThePictureOfItsState) {
     plain->setEnabled(false);
     EXPECT_EQ(plain->getShownImage(), only);
     EXPECT_TRUE(only->isVisible());
+
+    // From files: one picture for every state, as the game's buttons use.
+    std::string file = std::filesystem::temp_directory_path() / ("lunavelle-menu-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(eng::Image(30, 20).saveToPNG(file));
+    auto* fromFiles = eng::MenuItemImage::create(file, file, file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(fromFiles->getContentSize(), Size(30, 20));
+    ASSERT_NE(fromFiles->getSelectedImage(), nullptr);
+    EXPECT_NE(fromFiles->getSelectedImage(), fromFiles->getNormalImage());
+    EXPECT_EQ(fromFiles->getChildrenCount(), 3u);
 }

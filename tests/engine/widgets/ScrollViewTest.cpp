@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/ScrollView.h"
@@ -212,6 +217,14 @@ TEST(ScrollView, DrivenByItsOwnerWithoutAListener) {
     view->setTouchEnabled(true);
     s.slowDrag({100, 50}, {100, 150});
     EXPECT_NEAR(view->getContentOffset().y, -200, 0.01f);
+
+    // An owner that lost the end of a touch: the next touch of that finger starts afresh.
+    view->setTouchEnabled(false);
+    eng::Touch lost;
+    lost.location = lost.startLocation = s.at(100, 20);
+    EXPECT_TRUE(view->onTouchBegan(&lost, nullptr));
+    s.slowDrag({100, 100}, {100, 150});
+    EXPECT_NEAR(view->getContentOffset().y, -150, 0.01f);
 }
 
 TEST(ScrollView, FlickDeceleratesTheSameAtAnyFrameRate) {
@@ -241,4 +254,38 @@ TEST(ScrollView, FlickDeceleratesTheSameAtAnyFrameRate) {
     float at120 = flick(1.0 / 120);
     EXPECT_NEAR(at30, at60, at60 * 0.05f);
     EXPECT_NEAR(at120, at60, at60 * 0.05f);
+}
+
+TEST(ScrollView, ClipsItsContentToTheViewThroughScaledAncestors) {
+    test::Harness h(Size(100, 100));
+    eng::Node* holder = eng::Node::create();
+    holder->setScale(2.f);
+    holder->setPosition(10, 10);
+    h.scene()->addChild(holder);
+    ScrollView* view = ScrollView::create(Size(20, 20));
+    view->setPosition(5, 5);  // the view covers window (20, 20) to (60, 60)
+    holder->addChild(view);
+    eng::Image white(40, 40);
+    std::fill(white.getMutableData(), white.getMutableData() + white.getDataSize(), 255);
+    eng::Texture* texture = eng::Texture::createWithImage(white);
+    eng::Sprite* content = eng::Sprite::createWithTexture(texture);
+    content->setAnchorPoint(Vec2(0, 0));
+    content->setPosition(-10, -10);  // spills over every side of the view
+    view->addChild(content);
+    EXPECT_EQ(content->getParent(), view->getContainer());
+
+    auto redAt = [](const eng::Image& frame, int x, int yUp) {
+        return frame.pixelAt(x, frame.getHeight() - 1 - yUp) >> 24;
+    };
+    eng::Renderer renderer;
+    for (bool clipping : {true, false}) {
+        SCOPED_TRACE(clipping);
+        view->setClippingToBounds(clipping);
+        renderer.renderScene(h.scene(), 100, 100);
+        eng::Image frame = renderer.frameImage();
+        EXPECT_EQ(redAt(frame, 21, 21), 255u);
+        EXPECT_EQ(redAt(frame, 58, 58), 255u);
+        EXPECT_EQ(redAt(frame, 15, 40), clipping ? 0u : 255u);
+        EXPECT_EQ(redAt(frame, 40, 63), clipping ? 0u : 255u);
+    }
 }
