@@ -44,7 +44,7 @@ bool safeName(const std::string& name) {
 
 bool parse(const std::string& text, std::vector<Sound>& out, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
                 rapidjson::GetParseError_En(doc.GetParseError());

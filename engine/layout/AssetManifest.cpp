@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -60,7 +61,7 @@ const std::vector<std::string>& AssetManifest::shapes() {
 bool AssetManifest::parsePictures(const std::string& text, std::vector<ManifestPicture>& out, std::string& error) {
     out.clear();
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
                 rapidjson::GetParseError_En(doc.GetParseError());
@@ -161,7 +162,8 @@ std::optional<Size> AssetManifest::pictureSize(const std::string& name) const {
 }
 
 void AssetManifest::installPlaceholderSizes() {
-    // TODO(drawing): TextureCache::setPlaceholderSizeLookup lands with the texture cache.
+    TextureCache::setPlaceholderSizeLookup(
+        [](const std::string& name) { return AssetManifest::getInstance().pictureSize(name); });
 }
 
 }  // namespace eng

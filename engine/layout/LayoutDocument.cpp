@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <unordered_map>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -22,7 +23,7 @@ const char* const kCommonKeys[] = {"type",    "name",    "tag",          "zOrder
                                    "position", "anchor", "scale",        "rotation",    "visible",
                                    "opacity", "color",   "cascadeOpacity", "cascadeColor", "children"};
 
-std::vector<std::string> keysOf(LayoutNodeType type) {
+std::vector<std::string> makeKeys(LayoutNodeType type) {
     std::vector<std::string> keys(std::begin(kCommonKeys), std::end(kCommonKeys));
     auto add = [&keys](std::initializer_list<const char*> more) { keys.insert(keys.end(), more.begin(), more.end()); };
     switch (type) {
@@ -35,6 +36,13 @@ std::vector<std::string> keysOf(LayoutNodeType type) {
         case LayoutNodeType::ScrollView: add({"size", "innerSize", "direction", "bounce"}); break;
     }
     return keys;
+}
+
+const std::vector<std::string>& keysOf(LayoutNodeType type) {
+    static const std::vector<std::string> all[] = {makeKeys(LayoutNodeType::Node), makeKeys(LayoutNodeType::Sprite),
+                                                   makeKeys(LayoutNodeType::Label), makeKeys(LayoutNodeType::ProgressBar),
+                                                   makeKeys(LayoutNodeType::ScrollView)};
+    return all[static_cast<int>(type)];
 }
 
 struct TypeName {
@@ -458,26 +466,36 @@ private:
     bool _failed = false;
 };
 
-// Children in the order the loaded tree holds them: by z-order, then file order.
-std::vector<size_t> drawingOrder(const LayoutNodeDesc& node) {
-    std::vector<size_t> order(node.children.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&node](size_t a, size_t b) {
-        return node.children[a].zOrder < node.children[b].zOrder;
-    });
-    return order;
-}
+// Children in the order the loaded tree holds them: by z-order, then file order. Worked out
+// once per node while tracks are resolved.
+class DrawingOrder {
+public:
+    const std::vector<size_t>& of(const LayoutNodeDesc& node) {
+        auto it = _orders.find(&node);
+        if (it != _orders.end()) return it->second;
+        std::vector<size_t> order(node.children.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&node](size_t a, size_t b) {
+            return node.children[a].zOrder < node.children[b].zOrder;
+        });
+        return _orders.emplace(&node, std::move(order)).first->second;
+    }
 
-bool resolveByName(const LayoutNodeDesc& root, const std::string& path, std::vector<size_t>& out) {
+private:
+    std::unordered_map<const LayoutNodeDesc*, std::vector<size_t>> _orders;
+};
+
+bool resolveByName(const LayoutNodeDesc& root, const std::string& path, DrawingOrder& orders, std::vector<size_t>& out) {
     const LayoutNodeDesc* node = &root;
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!step.empty()) {
-            std::vector<size_t> order = drawingOrder(*node);
+        size_t length = (slash == std::string::npos ? path.size() : slash) - start;
+        if (length > 0) {
+            const std::vector<size_t>& order = orders.of(*node);
             size_t i = 0;
-            while (i < order.size() && node->children[order[i]].name != step) ++i;
+            while (i < order.size() && node->children[order[i]].name.compare(0, std::string::npos, path, start, length) != 0)
+                ++i;
             if (i == order.size()) return false;
             out.push_back(i);
             node = &node->children[order[i]];
@@ -488,12 +506,12 @@ bool resolveByName(const LayoutNodeDesc& root, const std::string& path, std::vec
     return true;
 }
 
-bool resolveByTag(const LayoutNodeDesc& node, int tag, std::vector<size_t>& out) {
+bool resolveByTag(const LayoutNodeDesc& node, int tag, DrawingOrder& orders, std::vector<size_t>& out) {
     if (node.actionTag == tag) return true;
-    std::vector<size_t> order = drawingOrder(node);
+    const std::vector<size_t>& order = orders.of(node);
     for (size_t i = 0; i < order.size(); ++i) {
         out.push_back(i);
-        if (resolveByTag(node.children[order[i]], tag, out)) return true;
+        if (resolveByTag(node.children[order[i]], tag, orders, out)) return true;
         out.pop_back();
     }
     return false;
@@ -527,7 +545,7 @@ const char* layoutNodeTypeName(LayoutNodeType type) {
 bool parseLayoutDocument(const std::string& text, LayoutDocument& out, std::vector<LayoutIssue>& errors) {
     out = LayoutDocument();
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         errors.push_back({"", std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
                                   rapidjson::GetParseError_En(doc.GetParseError())});
@@ -571,10 +589,11 @@ bool parseLayoutDocument(const std::string& text, LayoutDocument& out, std::vect
     if (timelineIt != doc.MemberEnd()) {
         out.hasTimeline = true;
         parser.timeline(timelineIt->value, "/timeline", out.timeline);
+        DrawingOrder orders;
         for (size_t i = 0; i < out.timeline.tracks.size(); ++i) {
             TimelineTrack& t = out.timeline.tracks[i];
-            t.resolved = t.byActionTag ? resolveByTag(out.root, t.actionTag, t.indexPath)
-                                       : resolveByName(out.root, t.nodePath, t.indexPath);
+            t.resolved = t.byActionTag ? resolveByTag(out.root, t.actionTag, orders, t.indexPath)
+                                       : resolveByName(out.root, t.nodePath, orders, t.indexPath);
             if (!t.resolved) {
                 std::string where = "/timeline/tracks/" + std::to_string(i);
                 if (t.byActionTag)

@@ -11,6 +11,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/widgets/ProgressBar.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace eng {
 
@@ -44,10 +45,17 @@ Node* makeNode(const LayoutNodeDesc& d) {
             }
             return b;
         }
-        case LayoutNodeType::ScrollView:
-            // TODO(widgets): build the engine's ScrollView (size, innerSize, direction, bounce)
-            // once it exists; until then a plain node of the view's size stands in.
-            return Node::create();
+        case LayoutNodeType::ScrollView: {
+            ScrollView* v = ScrollView::create(d.size);
+            if (v) {
+                v->setContentSize(d.innerSize == Size() ? d.size : d.innerSize);
+                static const ScrollView::Direction directions[] = {
+                    ScrollView::Direction::Vertical, ScrollView::Direction::Horizontal, ScrollView::Direction::Both};
+                v->setDirection(directions[d.scrollDirection]);
+                v->setBounceable(d.bounce);
+            }
+            return v;
+        }
     }
     return nullptr;
 }
@@ -59,7 +67,8 @@ Node* build(const LayoutNodeDesc& d) {
     node->setTag(d.tag);
     node->setLocalZOrder(d.zOrder);
     if (d.hasAnchor) node->setAnchorPoint(d.anchor);
-    if (d.hasSize) node->setContentSize(d.size);
+    // A scroll view's size is its view size, set when it was made.
+    if (d.hasSize && d.type != LayoutNodeType::ScrollView) node->setContentSize(d.size);
     node->setPosition(d.position);
     node->setScale(d.scaleX, d.scaleY);
     node->setRotation(d.rotation);

@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/widgets/ProgressBar.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace eng {
 
@@ -99,11 +100,15 @@ void LayoutTimeline::bind() {
         if (!track.resolved) continue;
         Node* node = _target;
         for (size_t index : track.indexPath) {
-            if (index >= node->getChildrenCount()) {
+            // A scroll view keeps the children it was given in its container.
+            Node* holder = node;
+            if (auto* scroll = dynamic_cast<ScrollView*>(node); scroll && scroll->getContainer())
+                holder = scroll->getContainer();
+            if (index >= holder->getChildrenCount()) {
                 node = nullptr;
                 break;
             }
-            node = node->getChildren()[index];
+            node = holder->getChildren()[index];
         }
         if (node == nullptr) continue;
         _bound[i].node = node;

@@ -86,7 +86,7 @@ void readPose(const Value& v, const std::string& where, BonePose& pose, float sc
 
 rapidjson::Document parseJson(const std::string& input) {
     rapidjson::Document doc;
-    doc.Parse(input.data(), input.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(input.data(), input.size());
     if (doc.HasParseError())
         fail("", std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
                      rapidjson::GetParseError_En(doc.GetParseError()));
