@@ -2,11 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "game/frame/GameInfo.h"
+#include "game/frame/GameMain.h"
+#include "game/frame/ScreenManager.h"
+#include "game/promo/AdCallbacks.h"
 
 namespace game {
 
-// The start-up routine and the first scene arrive with the game frame; until then the launch
-// only sets up the window view and the frame loop.
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Engine& engine = eng::Engine::getInstance();
     if (!engine.hasWindowView()) {
@@ -15,6 +16,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     engine.setDisplayStats(false);
     engine.setAnimationInterval(1.0 / 60.0);
+
+    registerAdCallbacks();
+    GameMain().onRun();
+    ScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
     return true;
 }
 

@@ -163,10 +163,12 @@ TEST(HeadlessHost, JvmBackendDeliversCallbacksAndRefusesAnswers) {
     EXPECT_EQ(r.err.find("in-process"), std::string::npos) << "the JVM did not start: " << r.err;
     rapidjson::Document journal;
     journal.Parse(readFile(dir / "j.json").c_str());
-    ASSERT_TRUE(journal.IsArray() && journal.Size() == 1) << readFile(dir / "j.json");
-    EXPECT_STREQ(journal[0]["kind"].GetString(), "java-callback");
-    EXPECT_STREQ(journal[0]["method"].GetString(), "onBannerSuccess");
-    EXPECT_NEAR(journal[0]["t"].GetDouble(), 1.0 / 60, 1e-3);  // it ran at the first frame
+    // The game's own start-up calls come first; the callback is the last entry.
+    ASSERT_TRUE(journal.IsArray() && journal.Size() >= 1) << readFile(dir / "j.json");
+    const rapidjson::Value& callback = journal[journal.Size() - 1];
+    EXPECT_STREQ(callback["kind"].GetString(), "java-callback");
+    EXPECT_STREQ(callback["method"].GetString(), "onBannerSuccess");
+    EXPECT_NEAR(callback["t"].GetDouble(), 1.0 / 60, 1e-3);  // it ran at the first frame
 
     r = headless(dir, "wait 0.05\njava answer getLanguage fr\n", {"--java", "jvm"});
     EXPECT_EQ(r.exitCode, 1);

@@ -295,8 +295,8 @@ TEST_F(ScriptRunnerTest, InProcessJavaPartAnswersFromLaunchAndFiresCallbacksAtTh
     EXPECT_TRUE(bridge.callStaticVoid(bridge.javaClass("ADView"), "showRewardVideo", "()V"));
     EXPECT_TRUE(bridge.callStaticVoid(bridge.javaClass("ADView"), "onOpenOther", "(Ljava/lang/String;)V", {"app"}));
     auto calls = eng::Journal::getInstance().find("java", "method", "getBannerHeight");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].get("result"), "90");
+    ASSERT_FALSE(calls.empty());  // the game's start-up asks too
+    EXPECT_EQ(calls.back().get("result"), "90");
 
     ASSERT_EQ(run("java answer getBannerHeight 120\njava answer getSDPictures /tmp/a b.png\n"), "");
     EXPECT_EQ(callGetter("getBannerHeight"), "120");
