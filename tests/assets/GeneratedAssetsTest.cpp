@@ -29,8 +29,9 @@ uint32_t littleEndian(const std::string& s, size_t at) {
 
 // Every picture of the manifest is drawn as a PNG of its size under the run-time root.
 TEST(GeneratedAssets, PicturesHaveTheManifestSizes) {
-    const std::string source = dir("LUNAVELLE_SOURCE_DIR"), root = dir("LUNAVELLE_BUILD_DIR") + "/assets";
-    auto text = eng::FileUtils::readFile(source + "/assets/pictures.json");
+    const std::string root = dir("LUNAVELLE_BUILD_DIR") + "/assets";
+    // The merged manifest: the main one and every part manifest.
+    auto text = eng::FileUtils::readFile(root + "/pictures.json");
     ASSERT_TRUE(text);
     std::vector<eng::ManifestPicture> pictures;
     std::string error;
@@ -50,7 +51,7 @@ TEST(GeneratedAssets, PicturesHaveTheManifestSizes) {
 // assets are copied unchanged.
 TEST(GeneratedAssets, SoundsAreWavesAndTextAssetsAreCopied) {
     const std::string source = dir("LUNAVELLE_SOURCE_DIR"), root = dir("LUNAVELLE_BUILD_DIR") + "/assets";
-    auto text = eng::FileUtils::readFile(source + "/assets/sounds.json");
+    auto text = eng::FileUtils::readFile(root + "/sounds.json");  // merged
     ASSERT_TRUE(text);
     rapidjson::Document doc;
     doc.Parse(text->c_str());
@@ -66,7 +67,7 @@ TEST(GeneratedAssets, SoundsAreWavesAndTextAssetsAreCopied) {
         EXPECT_EQ(wav->size(), 44u + bytes);
         EXPECT_NEAR(bytes / 2.0 / rate, s["duration"].GetDouble(), 0.01);
     }
-    for (const char* copied : {"sample/sample.csb", "sample/sample.plist", "pictures.json"}) {
+    for (const char* copied : {"sample/sample.csb", "sample/sample.plist", "language/language_yingyu.xml"}) {
         SCOPED_TRACE(copied);
         auto original = eng::FileUtils::readFile(source + "/assets/" + copied);
         auto copy = eng::FileUtils::readFile(root + "/" + copied);
