@@ -103,7 +103,10 @@ TEST(LanguageManagerTest, EveryTableHoldsEveryIdInItsOwnWords) {
 
 class LanguageViewsTest : public ::testing::Test {
 protected:
-    LanguageViewsTest() { h.launch(); }
+    LanguageViewsTest() {
+        h.launch();
+        h.advance(4.0);  // past the splash and the curtain to the title, which stays
+    }
 
     // A view below the picker that would take every touch.
     struct Below : game::BaseView {
