@@ -3,6 +3,7 @@
 // Internal to the engine: what a Texture holds on the Cairo side. Not for game code.
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,9 @@ struct Texture::Backend {
     // The picture with its colour multiplied by `tint`; the plain pattern for white. Copies
     // are kept for a few recent tints.
     cairo_pattern_t* patternFor(const Color3B& tint);
+    // The same pixels as a pixman image (for the renderer's quad path); opaque pictures are
+    // marked so, which lets blending skip work. Owned by the backend.
+    pixman_image_t* imageFor(const Color3B& tint);
 
 private:
     struct Tinted {
@@ -42,10 +46,14 @@ private:
         uint64_t lastUse = 0;
         cairo_surface_t* surface = nullptr;
         cairo_pattern_t* pattern = nullptr;
+        pixman_image_t* image = nullptr;
     };
     std::vector<Tinted> _tinted;
     uint64_t _uses = 0;
+    pixman_image_t* _image = nullptr;  // view of `surface`
     void dropTinted();
+    void dropImage();
+    Tinted* tinted(const Color3B& tint);
 };
 
 namespace pixels {

@@ -195,3 +195,31 @@ TEST_F(SpriteDraw, MissingPictureGivesVisiblePlaceholderAndOneWarning) {
     h.scene()->addChild(a);
     EXPECT_PIXEL(renderFrame(), 50, 40, kMagenta, 2);
 }
+
+// Turned sprites take another drawing path than upright ones: the same colours must come out.
+TEST_F(SpriteDraw, TurnedSpritesBlendLikeUprightOnes) {
+    writePng(dir, "white.png", solidImage(20, 20, kWhite));
+    writePng(dir, "dim.png", solidImage(20, 20, Color4B(100, 60, 40, 255)));
+    for (float rotation : {0.f, 30.f, 45.f}) {
+        SCOPED_TRACE(rotation);
+        h.scene()->removeAllChildren();
+        Sprite* tinted = Sprite::create("white.png");
+        tinted->setPosition(25, 40);
+        tinted->setRotation(rotation);
+        tinted->setColor(eng::Color3B(255, 128, 0));
+        tinted->setOpacity(128);
+        h.scene()->addChild(tinted);
+        for (float x : {68.f, 72.f}) {
+            Sprite* light = Sprite::create("dim.png");
+            light->setPosition(x, 40);
+            light->setRotation(rotation);
+            light->setBlendFunc(eng::BlendFunc::additive());
+            light->setColor(eng::Color3B(255, 255, 128));
+            h.scene()->addChild(light);
+        }
+        eng::Image frame = renderFrame(Color4B(20, 20, 20, 255));
+        EXPECT_PIXEL(frame, 25, 40, Color4B(138, 74, 10, 255), 3);  // half of orange over the background
+        EXPECT_PIXEL(frame, 70, 40, Color4B(220, 140, 60, 255), 3);  // both lights, tinted, added
+        EXPECT_PIXEL(frame, 25, 60, Color4B(20, 20, 20, 255), 0);    // away from the sprite
+    }
+}
