@@ -202,6 +202,47 @@ void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect&
     cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
+// The scaled copy of a large upright quad drawn the same way as last time, made on the
+// second draw in a row; null when the quad does not qualify (yet). `src` is the transformed
+// source of the normal path, `quad` the quad's whole-pixel box on the target.
+pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color3B& tint, int sx0, int sy0, int sx1,
+                           int sy1, const cairo_matrix_t& m, const Box& quad) {
+    constexpr long long kMinPixels = 256 * 256;
+    int w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
+    bool unit = std::fabs(std::fabs(m.xx) - 1.0) < 1e-6 && std::fabs(std::fabs(m.yy) - 1.0) < 1e-6;
+    if (unit || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kMinPixels || w > Image::kMaxSide ||
+        h > Image::kMaxSide)
+        return nullptr;
+    Texture::Backend::ScaledCopy& c = b->scaled;
+    double fx = m.x0 - std::floor(m.x0), fy = m.y0 - std::floor(m.y0);
+    bool same = c.version == b->version && c.tint == tint && c.sx0 == sx0 && c.sy0 == sy0 && c.sx1 == sx1 &&
+                c.sy1 == sy1 && c.xx == m.xx && c.yy == m.yy && std::fabs(c.fx - fx) < 1e-9 &&
+                std::fabs(c.fy - fy) < 1e-9 && c.width == w && c.height == h;
+    if (!same) {
+        c.drop();
+        c.version = b->version;
+        c.tint = tint;
+        c.sx0 = sx0;
+        c.sy0 = sy0;
+        c.sx1 = sx1;
+        c.sy1 = sy1;
+        c.xx = m.xx;
+        c.yy = m.yy;
+        c.fx = fx;
+        c.fy = fy;
+        c.width = w;
+        c.height = h;
+    }
+    if (++c.seen < 2) return nullptr;
+    if (c.image == nullptr) {
+        c.image = pixman_image_create_bits(pixman_image_get_format(src), w, h, nullptr, 0);
+        if (c.image == nullptr) return nullptr;
+        // Target pixel (quad.x0 + i, quad.y0 + j) is copy pixel (i, j).
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, quad.x0, quad.y0, 0, 0, 0, 0, w, h);
+    }
+    return c.image;
+}
+
 // A textured quad straight from the texture's pixels into the target with pixman, over the
 // quad's device box; pixels of the box outside a turned quad sample nothing (transparent).
 void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m,
@@ -209,17 +250,17 @@ void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& t
     // An upright quad covers whole pixels (rounded) and pads its edges, so it stays crisp
     // when magnified; a turned one samples transparency past its edges, which smooths them.
     bool upright = m.xy == 0.0 && m.yx == 0.0;
-    Box box;
+    Box quad;
     if (upright) {
         double x0 = tr.origin.x, y0 = tr.origin.y, x1 = tr.getMaxX(), y1 = tr.getMaxY();
         cairo_matrix_transform_point(&m, &x0, &y0);
         cairo_matrix_transform_point(&m, &x1, &y1);
         auto px = [](double v) { return static_cast<int>(std::lround(std::max(-1e8, std::min(1e8, v)))); };
-        box = {px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
+        quad = {px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
     } else {
-        box = deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
+        quad = deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
     }
-    box = box.intersect(t.clip).intersect(Box{0, 0, t.width, t.height});
+    Box box = quad.intersect(t.clip).intersect(Box{0, 0, t.width, t.height});
     if (box.empty()) return;
     bool white = tint.r >= 254.5f / 255.f && tint.g >= 254.5f / 255.f && tint.b >= 254.5f / 255.f;
     if (!upright && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD)) {
@@ -288,7 +329,12 @@ void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& t
         t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
                                            cairo_image_surface_get_stride(t.surface));
-    if (t.image != nullptr) {
+    pixman_image_t* scaled = upright ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad) : nullptr;
+    if (t.image != nullptr && scaled != nullptr) {
+        pixman_image_composite32(op, scaled, mask, t.image, box.x0 - quad.x0, box.y0 - quad.y0, 0, 0, box.x0, box.y0,
+                                 box.x1 - box.x0, box.y1 - box.y0);
+        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    } else if (t.image != nullptr) {
         pixman_image_composite32(op, src, mask, t.image, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
                                  box.y1 - box.y0);
         cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);

@@ -101,6 +101,7 @@ pixman_image_t* wrap(cairo_surface_t* s, bool opaque) {
 }  // namespace
 
 Texture::Backend::~Backend() {
+    scaled.drop();
     dropTinted();
     dropImage();
     if (pattern) cairo_pattern_destroy(pattern);
@@ -108,6 +109,7 @@ Texture::Backend::~Backend() {
 }
 
 void Texture::Backend::adopt(cairo_surface_t* s) {
+    scaled.drop();
     dropTinted();
     dropImage();
     if (pattern) cairo_pattern_destroy(pattern);

@@ -39,6 +39,23 @@ struct Texture::Backend {
     // marked so, which lets blending skip work. Owned by the backend.
     pixman_image_t* imageFor(const Color3B& tint);
 
+    // A large upright picture drawn scaled the same way frame after frame (a background) is
+    // scaled once and then copied. The renderer keeps the copy here, with what it was made for.
+    struct ScaledCopy {
+        uint64_t version = 0;
+        Color3B tint;
+        int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;  // part of the texture
+        double xx = 0, yy = 0, fx = 0, fy = 0;    // scale and sub-pixel offset on the target
+        int width = 0, height = 0;
+        int seen = 0;                     // draws in a row with these settings
+        pixman_image_t* image = nullptr;  // made on the second such draw
+        void drop() {
+            if (image) pixman_image_unref(image);
+            *this = ScaledCopy();
+        }
+    };
+    ScaledCopy scaled;
+
 private:
     struct Tinted {
         Color3B color;

@@ -223,3 +223,38 @@ TEST_F(SpriteDraw, TurnedSpritesBlendLikeUprightOnes) {
         EXPECT_PIXEL(frame, 25, 60, Color4B(20, 20, 20, 255), 0);    // away from the sprite
     }
 }
+
+// A large picture drawn scaled the same way frame after frame is scaled once and copied after
+// that; moving it, scaling it again or changing its pixels must still show the truth.
+TEST_F(SpriteDraw, LargeScaledPictureStaysRightAcrossFrames) {
+    eng::Texture* texture = eng::Texture::createWithImage(quadrantImage(100, 100));
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setScale(3);
+    s->setPosition(50, 40);  // 300 x 300 around it: the window (100 x 80) sees the middle
+    h.scene()->addChild(s);
+    auto check = [&](float cx, float cy) {
+        eng::Image frame = renderFrame();
+        int x = int(cx), y = int(cy);
+        EXPECT_PIXEL(frame, x - 5, y + 5, kRed, 3);
+        EXPECT_PIXEL(frame, x + 5, y + 5, kGreen, 3);
+        EXPECT_PIXEL(frame, x - 5, y - 5, kBlue, 3);
+        EXPECT_PIXEL(frame, x + 5, y - 5, kWhite, 3);
+        return frame;
+    };
+    eng::Image first = check(50, 40);
+    eng::Image second = check(50, 40);
+    eng::Image third = check(50, 40);
+    EXPECT_EQ(std::vector<uint8_t>(second.getData(), second.getData() + second.getDataSize()),
+              std::vector<uint8_t>(third.getData(), third.getData() + third.getDataSize()));
+    s->setPosition(30, 25);  // whole pixels
+    check(30, 25);
+    check(30, 25);
+    s->setPosition(30.5f, 25.25f);  // a fraction: scaled anew
+    check(30.5f, 25.25f);
+    check(30.5f, 25.25f);
+    s->setScale(2.5f);
+    check(30.5f, 25.25f);
+    check(30.5f, 25.25f);
+    texture->updateWithImage(solidImage(100, 100, kMagenta));
+    EXPECT_PIXEL(renderFrame(), 30, 25, kMagenta, 3);
+}
