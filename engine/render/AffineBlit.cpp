@@ -101,6 +101,42 @@ struct Simd {
         t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
         return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, t), zero)));
     }
+    // Two neighbouring destination pixels at once: A in the low half, B in the high half.
+    __m128i samplePair(const uint8_t* a, const uint8_t* b, size_t stride, uint32_t wuA, uint32_t wvA, uint32_t wuB,
+                       uint32_t wvB) const {
+        __m128i tA = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), zero);
+        __m128i bA = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride)), zero);
+        __m128i tB = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)), zero);
+        __m128i bB = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + stride)), zero);
+        __m128i vA = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(tA, _mm_set1_epi16(static_cast<short>(256 - wvA))),
+                                                  _mm_mullo_epi16(bA, _mm_set1_epi16(static_cast<short>(wvA)))),
+                                    8);
+        __m128i vB = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(tB, _mm_set1_epi16(static_cast<short>(256 - wvB))),
+                                                  _mm_mullo_epi16(bB, _mm_set1_epi16(static_cast<short>(wvB)))),
+                                    8);
+        short iuA = static_cast<short>(256 - wuA), uA = static_cast<short>(wuA);
+        short iuB = static_cast<short>(256 - wuB), uB = static_cast<short>(wuB);
+        __m128i hA = _mm_mullo_epi16(vA, _mm_setr_epi16(iuA, iuA, iuA, iuA, uA, uA, uA, uA));
+        __m128i hB = _mm_mullo_epi16(vB, _mm_setr_epi16(iuB, iuB, iuB, iuB, uB, uB, uB, uB));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(hA, hB), _mm_unpackhi_epi64(hA, hB)), 8);
+    }
+    __m128i modulatePair(__m128i s) const {
+        s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_unpacklo_epi64(mul, mul)), 8);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i over = _mm_cmpgt_epi16(s, a);
+        return _mm_or_si128(_mm_andnot_si128(over, s), _mm_and_si128(over, a));
+    }
+    void overPair(__m128i s, uint32_t* dst) const {
+        __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)), _mm_set1_epi16(128));
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(_mm_add_epi16(s, t), zero));
+    }
+    void addPair(__m128i s, uint32_t* dst) const {
+        __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_adds_epu8(_mm_packus_epi16(s, zero), d));
+    }
     uint32_t add(__m128i s, uint32_t dst) const {
         return static_cast<uint32_t>(
             _mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(s, zero), _mm_cvtsi32_si128(static_cast<int>(dst)))));
@@ -140,6 +176,26 @@ void drawRows(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inver
             int iu = U >> 16, iv = V >> 16;
             uint32_t wu = (static_cast<uint32_t>(U) >> 8) & 0xFF, wv = (static_cast<uint32_t>(V) >> 8) & 0xFF;
 #if defined(__SSE2__)
+            if (x + 1 < hi) {
+                int32_t U2 = U + dU, V2 = V + dV;
+                int iu2 = U2 >> 16, iv2 = V2 >> 16;
+                if (iu >= sx0 && iu + 1 < sx1 && iv >= sy0 && iv + 1 < sy1 && iu2 >= sx0 && iu2 + 1 < sx1 &&
+                    iv2 >= sy0 && iv2 + 1 < sy1) {
+                    __m128i sv = simd.samplePair(
+                        srcBytes + static_cast<size_t>(iv) * stride + static_cast<size_t>(iu) * 4u,
+                        srcBytes + static_cast<size_t>(iv2) * stride + static_cast<size_t>(iu2) * 4u, stride, wu, wv,
+                        (static_cast<uint32_t>(U2) >> 8) & 0xFF, (static_cast<uint32_t>(V2) >> 8) & 0xFF);
+                    if (!kPlain) sv = simd.modulatePair(sv);
+                    if (kMode == Mode::Over)
+                        simd.overPair(sv, row + x);
+                    else
+                        simd.addPair(sv, row + x);
+                    ++x;
+                    U = U2;
+                    V = V2;
+                    continue;
+                }
+            }
             __m128i top, bottom;
             if (iu >= sx0 && iu + 1 < sx1 && iv >= sy0 && iv + 1 < sy1) {
                 const uint8_t* r0 = srcBytes + static_cast<size_t>(iv) * stride + static_cast<size_t>(iu) * 4u;
