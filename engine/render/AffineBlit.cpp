@@ -202,10 +202,13 @@ void drawRows(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inver
                 top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
                 bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + stride));
             } else {
+                // Edge pixels, some taps outside: the plain code (the same arithmetic).
                 uint32_t p00 = tap(iu, iv), p10 = tap(iu + 1, iv), p01 = tap(iu, iv + 1), p11 = tap(iu + 1, iv + 1);
                 if ((p00 | p10 | p01 | p11) == 0) continue;
-                top = _mm_setr_epi32(static_cast<int>(p00), static_cast<int>(p10), 0, 0);
-                bottom = _mm_setr_epi32(static_cast<int>(p01), static_cast<int>(p11), 0, 0);
+                uint32_t sc = lerp(lerp(p00, p10, wu), lerp(p01, p11, wu), wv);
+                if (!kPlain) sc = modulate(sc, mul);
+                row[x] = kMode == Mode::Over ? over(sc, row[x]) : addSat(sc, row[x]);
+                continue;
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), simd.zero)) == 0xFFFF) continue;
             __m128i sv = simd.sample(top, bottom, wu, wv);
