@@ -68,6 +68,8 @@ cairo_operator_t operatorFor(const BlendFunc& b) {
     return CAIRO_OPERATOR_OVER;
 }
 
+bool finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 255.f)); }
 
 // Picks the cheapest filter that still looks right for the transform.
@@ -373,6 +375,10 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
         if (s.frame) cairo_surface_destroy(s.frame);
         s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         s.frameCr = cairo_create(s.frame);
+    } else if (cairo_status(s.frameCr) != CAIRO_STATUS_SUCCESS) {
+        // A context in error stays so: start a fresh one rather than draw nothing ever after.
+        cairo_destroy(s.frameCr);
+        s.frameCr = cairo_create(s.frame);
     }
     cairo_t* cr = s.frameCr;
     cairo_reset_clip(cr);
@@ -509,7 +515,9 @@ void setColor(cairo_t* cr, const Color4F& c, const DrawContext& ctx) {
 void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
                            const Color4F& border, const DrawContext& ctx) {
     State::Target* t = _state->current();
-    if (t == nullptr || points.size() < 2) return;
+    if (t == nullptr || points.size() < 2 || !std::isfinite(borderWidth)) return;
+    for (const Vec2& p : points)
+        if (!finite(p)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -535,7 +543,8 @@ void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill,
 void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color,
                            const DrawContext& ctx) {
     State::Target* t = _state->current();
-    if (t == nullptr || !(radius > 0.f) || color.a <= 0.f) return;
+    if (t == nullptr || !(radius > 0.f) || !std::isfinite(radius) || color.a <= 0.f || !finite(from) || !finite(to))
+        return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -553,7 +562,7 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
 
 void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color, const DrawContext& ctx) {
     State::Target* t = _state->current();
-    if (t == nullptr || !(radius > 0.f) || color.a <= 0.f) return;
+    if (t == nullptr || !(radius > 0.f) || !std::isfinite(radius) || color.a <= 0.f || !finite(centre)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -570,6 +579,8 @@ void Renderer::drawTriangleStrip(const std::vector<Vec2>& v, const std::vector<C
                                  const DrawContext& ctx) {
     State::Target* t = _state->current();
     if (t == nullptr || v.size() < 3 || colors.size() < v.size()) return;
+    for (const Vec2& p : v)
+        if (!finite(p)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
