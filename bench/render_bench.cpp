@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Create.h"
 #include "engine/core/Engine.h"
@@ -121,6 +122,13 @@ void BM_RenderFrame(benchmark::State& state) {
     Engine::getInstance().reset();
 }
 
-BENCHMARK(BM_RenderFrame)->Args({768, 1024})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Repetitions(5);
+// The median is the figure to compare with the aims; the minimum shows the cost on a quiet
+// machine when others share it.
+BENCHMARK(BM_RenderFrame)
+    ->Args({768, 1024})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace
