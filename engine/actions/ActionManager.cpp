@@ -28,10 +28,12 @@ void ActionManager::addAction(Action* action, Node* target) {
     ++t->live;
 }
 
-void ActionManager::kill(Target& t, size_t index) {
+void ActionManager::kill(Target& t, size_t index, bool stop) {
     Entry& e = t.entries[index];
     if (e.dead) return;
     e.dead = true;
+    // Stopping tells a container that is stepping right now to run nothing more.
+    if (stop && e.action->getTarget() != nullptr) e.action->stop();
     --t.live;
     _needsCompact = true;
     if (!t.dirty) {
@@ -84,7 +86,8 @@ void ActionManager::targetDestroyed(Node* target) {
     if (t == nullptr) return;
     _index.erase(target);
     t->node = nullptr;
-    for (size_t i = 0; i < t->entries.size(); ++i) kill(*t, i);
+    // The node is gone: nothing may touch it, so no action is told to stop.
+    for (size_t i = 0; i < t->entries.size(); ++i) kill(*t, i, false);
 }
 
 void ActionManager::removeAllActions() {
@@ -122,10 +125,7 @@ void ActionManager::update(double dt) {
             Action* action = e.action;
             action->retain();
             action->step(dt);
-            if (action->isDone() && !t->entries[i].dead) {
-                action->stop();
-                kill(*t, i);
-            }
+            if (action->isDone() && !t->entries[i].dead) kill(*t, i);
             action->release();
             if (t->node == nullptr) break;
         }

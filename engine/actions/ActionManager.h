@@ -55,7 +55,7 @@ private:
         ActionManager* manager;
     };
     Target* find(const Node* node) const;
-    void kill(Target& t, size_t index);
+    void kill(Target& t, size_t index, bool stop = true);
     void compact();
     void sweep();
 

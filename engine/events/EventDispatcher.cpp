@@ -18,9 +18,24 @@ struct RetainedList {
     }
 };
 
+// Scene-graph listeners of a subtree in drawing order: negative-z children, the node, the rest.
+void collectInDrawingOrder(const Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
+    const auto& kids = node->getChildren();
+    const size_t count = kids.size();
+    size_t i = 0;
+    for (; i < count && kids[i]->getLocalZOrder() < 0; ++i) collectInDrawingOrder(kids[i], type, out);
+    for (EventListener* l : EventDispatcher::sceneGraphListenersOf(node))
+        if (l->getType() == type) out.push_back(l);
+    for (; i < count; ++i) collectInDrawingOrder(kids[i], type, out);
+}
+
 }  // namespace
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+const std::vector<EventListener*>& EventDispatcher::sceneGraphListenersOf(const Node* node) {
+    return node->_sceneGraphListeners;
+}
 
 void EventDispatcher::registerListener(EventListener* listener) {
     listener->retain();
@@ -33,7 +48,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (listener == nullptr || node == nullptr || listener->_registered) return;
     listener->_node = node;
     listener->_fixedPriority = 0;
-    ++_nodeListenerCount[node];
+    node->_sceneGraphListeners.push_back(listener);
     registerListener(listener);
 }
 
@@ -56,8 +71,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     _listeners.erase(it);
     listener->_registered = false;
     if (listener->_node != nullptr) {
-        auto c = _nodeListenerCount.find(listener->_node);
-        if (c != _nodeListenerCount.end() && --c->second == 0) _nodeListenerCount.erase(c);
+        auto& onNode = listener->_node->_sceneGraphListeners;
+        onNode.erase(std::find(onNode.begin(), onNode.end(), listener));
         listener->_node = nullptr;
     }
     listener->release();
@@ -65,12 +80,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (node == nullptr) return;
-    if (_nodeListenerCount.count(node) != 0) {
-        std::vector<EventListener*> mine;
-        for (EventListener* l : _listeners)
-            if (l->_node == node) mine.push_back(l);
-        for (EventListener* l : mine) removeEventListener(l);
-    }
+    while (!node->_sceneGraphListeners.empty()) removeEventListener(node->_sceneGraphListeners.back());
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
 }
@@ -89,11 +99,12 @@ bool EventDispatcher::serves(const EventListener* listener) const {
 }
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) const {
-    std::vector<EventListener*> negative, graph, positive;
+    std::vector<EventListener*> negative, positive;
+    bool anyGraph = false;
     for (EventListener* l : _listeners) {
         if (l->_type != type) continue;
         if (l->_node != nullptr)
-            graph.push_back(l);
+            anyGraph = true;
         else if (l->_fixedPriority < 0)
             negative.push_back(l);
         else
@@ -107,54 +118,17 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     std::sort(positive.begin(), positive.end(), byPriority);
 
     std::vector<EventListener*> result;
-    result.reserve(negative.size() + graph.size() + positive.size());
+    result.reserve(_listeners.size());
     result.insert(result.end(), negative.begin(), negative.end());
 
-    if (!graph.empty()) {
-        // Drawing order of the nodes that carry listeners, found by one walk of the scene.
-        std::unordered_map<const Node*, uint32_t> drawIndex;
-        drawIndex.reserve(_nodeListenerCount.size());
-        uint32_t next = 0;
-        Scene* scene = Engine::getInstance().getRunningScene();
-        if (scene != nullptr) {
-            auto visitSelfIfListening = [&](const Node* n) {
-                if (_nodeListenerCount.count(n) != 0) drawIndex[n] = next;
-                ++next;
-            };
-            // Iterative walk in drawing order: negative-z children, the node, the rest.
-            struct Frame {
-                const Node* node;
-                size_t index;
-                bool selfDone;
-            };
-            std::vector<Frame> frames{{scene, 0, false}};
-            while (!frames.empty()) {
-                Frame& f = frames.back();
-                const auto& kids = f.node->getChildren();
-                if (f.index < kids.size() && (f.selfDone || kids[f.index]->getLocalZOrder() < 0)) {
-                    const Node* child = kids[f.index++];
-                    frames.push_back({child, 0, false});
-                    continue;
-                }
-                if (!f.selfDone) {
-                    f.selfDone = true;
-                    visitSelfIfListening(f.node);
-                    continue;
-                }
-                frames.pop_back();
-            }
-        }
-        std::vector<std::pair<uint32_t, EventListener*>> ranked;
-        ranked.reserve(graph.size());
-        for (EventListener* l : graph) {
-            auto it = drawIndex.find(l->_node);
-            if (it != drawIndex.end()) ranked.emplace_back(it->second, l);
-        }
-        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first > b.first;
-            return a.second->_registrationOrder > b.second->_registrationOrder;
-        });
-        for (auto& [index, l] : ranked) result.push_back(l);
+    Scene* scene = Engine::getInstance().getRunningScene();
+    if (anyGraph && scene != nullptr) {
+        // One walk of the running scene in drawing order (negative-z children, the node, the
+        // rest) collects each node's listeners; reversed, the node drawn last comes first and,
+        // on one node, the listener registered last.
+        const size_t graphStart = result.size();
+        collectInDrawingOrder(scene, type, result);
+        std::reverse(result.begin() + static_cast<std::ptrdiff_t>(graphStart), result.end());
     }
 
     result.insert(result.end(), positive.begin(), positive.end());

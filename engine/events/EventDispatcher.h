@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/events/EventListener.h"
@@ -46,6 +45,7 @@ public:
     size_t getListenerCount() const { return _listeners.size(); }
     size_t getActiveTouchCount() const { return _touches.size(); }
     bool isDispatching() const { return _dispatchDepth > 0; }
+    static const std::vector<EventListener*>& sceneGraphListenersOf(const Node* node);
 
 private:
     struct ActiveTouch {
@@ -62,7 +62,6 @@ private:
     void dispatchKey(KeyCode key, bool pressed);
 
     std::vector<EventListener*> _listeners;  // retained, registration order
-    std::unordered_map<const Node*, uint32_t> _nodeListenerCount;
     std::map<int, ActiveTouch> _touches;
     uint64_t _nextRegistrationOrder = 1;
     int _dispatchDepth = 0;

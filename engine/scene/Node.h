@@ -13,6 +13,8 @@
 namespace eng {
 
 class Action;
+class EventDispatcher;
+class EventListener;
 class Renderer;
 class Scene;
 struct Touch;
@@ -159,6 +161,7 @@ public:
     std::string className() const;
 
 protected:
+    friend class EventDispatcher;
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
 
@@ -179,6 +182,8 @@ protected:
     bool _running = false;
     Node* _parent = nullptr;
     std::vector<Node*> _children;
+    // Scene-graph listeners on this node, in registration order; kept by the dispatcher.
+    std::vector<EventListener*> _sceneGraphListeners;
 };
 
 }  // namespace eng

@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Journal.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/net/HttpClient.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -13,19 +21,42 @@ namespace test {
 
 using eng::Engine;
 
+namespace {
+
+// Every service back to its fresh state, so that tests never see each other's calls.
+void resetServices() {
+    eng::HttpClient::getInstance().reset();
+    eng::AudioEngine::getInstance().reset();
+    eng::JavaBridge::getInstance().reset();
+    eng::KeyValueStore::getInstance().reset();
+}
+
+}  // namespace
+
 Harness::Harness(eng::Size window, double epochSeconds, unsigned seed) {
     Engine& e = Engine::getInstance();
     e.reset();
+    resetServices();
     e.setWindowSize(window);
     e.getClock().setFixed(epochSeconds);
     e.getRandom().seed(seed);
+    // Saved keys go to a folder of this test's own, never to the user's.
+    char pattern[] = "/tmp/lunavelle-test-XXXXXX";
+    if (char* dir = ::mkdtemp(pattern)) _dataDir = dir;
+    eng::KeyValueStore::getInstance().setDirectory(_dataDir);
+    eng::Journal::getInstance().restart();
     e.runWithScene(eng::Scene::create());
 }
 
 Harness::~Harness() {
     Engine& e = Engine::getInstance();
     e.reset();
+    resetServices();
     e.getClock().useRealTime();
+    if (!_dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataDir, ignored);
+    }
 }
 
 eng::Scene* Harness::scene() const { return Engine::getInstance().getRunningScene(); }

@@ -50,6 +50,11 @@ public:
     void back();
 
     eng::Node* find(const std::string& path) const;
+    // The folder the key-value store writes to for this test.
+    const std::string& dataDir() const { return _dataDir; }
+
+private:
+    std::string _dataDir;
 };
 
 }  // namespace test

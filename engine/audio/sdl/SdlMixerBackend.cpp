@@ -1,0 +1,130 @@
+#include "engine/audio/sdl/SdlMixerBackend.h"
+
+#include <cstdio>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace eng {
+
+namespace {
+
+constexpr int kInitialChannels = 32;
+constexpr int kMaxChannels = 256;
+
+int mixerVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
+
+}  // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "warning: no sound: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);  // whatever is there; WAV is built in
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "warning: no sound: %s\n", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    backend->_channelIds.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+    return backend;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (_music != nullptr) Mix_FreeMusic(_music);
+    for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::warnUndecodable(const std::string& path) {
+    if (_warned.insert(path).second)
+        std::fprintf(stderr, "warning: cannot play sound file %s: %s\n", path.c_str(), Mix_GetError());
+}
+
+void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
+    stopMusic();
+    // Loading from a stream makes the mixer look at the content, not at the name.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    _music = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (_music == nullptr) {
+        warnUndecodable(path);
+        return;
+    }
+    if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0) warnUndecodable(path);
+}
+
+void SdlMixerBackend::stopMusic() {
+    Mix_HaltMusic();
+    if (_music != nullptr) Mix_FreeMusic(_music);
+    _music = nullptr;
+}
+
+void SdlMixerBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlMixerBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlMixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+
+bool SdlMixerBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+
+Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path) {
+    auto it = _chunks.find(path);
+    if (it != _chunks.end()) return it->second;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (chunk == nullptr) {
+        warnUndecodable(path);
+        return nullptr;
+    }
+    _chunks[path] = chunk;
+    return chunk;
+}
+
+void SdlMixerBackend::playEffect(int id, const std::string& path, bool loop) {
+    Mix_Chunk* chunk = chunkFor(path);
+    if (chunk == nullptr) return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && static_cast<int>(_channelIds.size()) < kMaxChannels) {
+        // Every channel is busy: make room for more overlapping effects.
+        int count = Mix_AllocateChannels(static_cast<int>(_channelIds.size()) * 2);
+        _channelIds.resize(static_cast<size_t>(count), 0);
+        Mix_Volume(-1, _effectsVolume);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= static_cast<int>(_channelIds.size())) return;
+    Mix_Volume(channel, _effectsVolume);
+    _idChannels.erase(_channelIds[static_cast<size_t>(channel)]);
+    _channelIds[static_cast<size_t>(channel)] = id;
+    _idChannels[id] = channel;
+}
+
+void SdlMixerBackend::stopEffect(int id) {
+    auto it = _idChannels.find(id);
+    if (it == _idChannels.end()) return;
+    Mix_HaltChannel(it->second);
+    _channelIds[static_cast<size_t>(it->second)] = 0;
+    _idChannels.erase(it);
+}
+
+void SdlMixerBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    _idChannels.clear();
+    std::fill(_channelIds.begin(), _channelIds.end(), 0);
+}
+
+void SdlMixerBackend::setEffectsVolume(float volume) {
+    _effectsVolume = mixerVolume(volume);
+    Mix_Volume(-1, _effectsVolume);
+}
+
+bool SdlMixerBackend::isEffectPlaying(int id) const {
+    auto it = _idChannels.find(id);
+    return it != _idChannels.end() && Mix_Playing(it->second) != 0;
+}
+
+}  // namespace eng

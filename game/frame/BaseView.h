@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+class Event;
+class EventListenerTouchOneByOne;
+struct Touch;
+}  // namespace eng
+
+namespace game {
+
+// How addSUINode / removeSUINode animate a pop-up.
+enum ADD_UI_TYPE : int32_t {
+    ADD_UI_WHOLE = 1,     // the pop-up's UI node scales in and out as a whole
+    ADD_UI_CHILDREN = 2,  // the UI node's children scale one after another
+};
+
+// The node every view of the game derives from. Created with eng::create<View>(): init()
+// runs the virtual onRun(), which builds the view. When the view enters the running scene it
+// gets its own swallowing touch listener, served by its place in the scene graph and bound
+// to the four virtual touch handlers.
+class BaseView : public eng::Node {
+public:
+    BaseView() = default;
+    ~BaseView() override;
+    bool init() override;
+    void onEnter() override;
+
+    // --- touch handlers; the base claims nothing ---
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    // Ends the touch as onTouchEnded does.
+    virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event);
+
+    // Builds the view; called once, by init().
+    virtual void onRun();
+
+    // The node hit when the current touch began.
+    virtual eng::Node* getClickNode() { return ClickNode; }
+    virtual void setClickNode(eng::Node* node) { ClickNode = node; }
+    // The root of the view's layout; the node the pop-up animations scale.
+    virtual eng::Node* getUINode() { return UINode; }
+    virtual void setUINode(eng::Node* node) { UINode = node; }
+    // The layout's background, where a view keeps one.
+    virtual eng::Node* getUIBgNode() { return UIBgNode; }
+    virtual void setUIBgNode(eng::Node* node) { UIBgNode = node; }
+
+    // --- hit tests: `point` in window pixels. A null node, a hidden one, one at opacity 0 or
+    // one under a hidden ancestor is never hit. ---
+    // The point lies in the node's bounding box, edges included.
+    static bool getIsClickNode(eng::Node* node, const eng::Vec2& point);
+    // A square of side size x the small screen scale, centred on the point, meets the box.
+    static bool getIsClickNodeRect(eng::Node* node, const eng::Vec2& point, float size);
+    // The point is closer to the node's position than half of `size`.
+    static bool getIsClickNodeCircle(eng::Node* node, const eng::Vec2& point, float size);
+
+    // The node's shadow: the first sibling named "yingzi" with the node's tag; null when there
+    // is none or the node has no parent.
+    static eng::Node* getYingZi(eng::Node* node);
+
+    // true switches this view's own touch listener off, false on again; it stays registered
+    // with its priority. Nothing happens before the view has a listener.
+    void clearEvent(bool flag);
+
+    // Dims the window behind a pop-up: "common/hui.png" named "grayLayer", stretched over the
+    // window, fading in over 0.5 s.
+    void addGrayLayer();
+    void removeGrayLayer();
+
+    // Opens the pop-up `node` (a view with its UI node set) inside this view.
+    void addSUINode(BaseView* node, ADD_UI_TYPE type);
+    // Closes a pop-up opened with addSUINode: once it has shrunk, `callback` (may be empty)
+    // runs and the pop-up is removed.
+    void removeSUINode(BaseView* node, ADD_UI_TYPE type, std::function<void()> callback);
+
+protected:
+    // A swallowing one-by-one listener bound to this view's touch handlers; the view is kept
+    // alive while a handler runs. Not registered yet.
+    eng::EventListenerTouchOneByOne* createTouchListener();
+    // The listener clearEvent switches: the view's own.
+    virtual eng::EventListenerTouchOneByOne* getOwnTouchListener() { return touchListener; }
+
+    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    eng::Node* ClickNode = nullptr;
+    eng::Node* UINode = nullptr;
+    eng::Node* UIBgNode = nullptr;
+};
+
+}  // namespace game

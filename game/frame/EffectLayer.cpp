@@ -1,0 +1,46 @@
+#include "game/frame/EffectLayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "game/frame/Singletons.h"
+
+namespace game {
+
+EffectLayer* EffectLayer::getInstance() { return NodeSingleton<EffectLayer>::get(); }
+
+EffectLayer::~EffectLayer() { dropTouchListener(); }
+
+void EffectLayer::onEnter() {
+    dropTouchListener();
+    touchListener = eng::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    eng::Engine::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener,
+                                                                                      kTouchPriority);
+    eng::Layer::onEnter();
+}
+
+void EffectLayer::onExit() {
+    dropTouchListener();
+    eng::Layer::onExit();
+}
+
+void EffectLayer::dropTouchListener() {
+    if (touchListener == nullptr) return;
+    eng::Engine::getInstance().getEventDispatcher().removeEventListener(touchListener);
+    touchListener->release();
+    touchListener = nullptr;
+}
+
+// While a drag ghost exists every further finger is swallowed here.
+bool EffectLayer::onTouchBegan(eng::Touch*, eng::Event*) { return getChildByName("drop_view") != nullptr; }
+void EffectLayer::onTouchMoved(eng::Touch*, eng::Event*) {}
+void EffectLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
+void EffectLayer::onTouchCancelled(eng::Touch*, eng::Event*) {}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/promo/QzADManager.h"
+
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/java/JavaBridge.h"
+#include "game/frame/LocalManager.h"
+#include "game/frame/Singletons.h"
+#include "game/promo/SDKManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAppCode = "R7203016";
+
+// Device country (two upper-case letters) to promotion country code: mostly the language
+// code, "-" and the country; "AF" keeps an underscore, and a few countries stand for
+// themselves.
+const std::map<std::string, std::string>& countryCodes() {
+    static const std::map<std::string, std::string> table = [] {
+        std::map<std::string, std::string> t;
+        const std::pair<const char*, const char*> groups[] = {
+            {"zh", "CN TW HK MO"},
+            {"ar", "DZ BH EG IQ JO KW LB LY MA OM QA SA TN AE YE"},
+            {"en", "AU BZ CB IE JM NZ PH TT GB US ZW"},
+            {"es", "AR BO CL CO CR DO EC SV GT HN MX NI PA PY PE PR ES UY VE"},
+            {"de", "AT DE LI"},
+            {"fr", "FR MC"},
+            {"ms", "BN MY"},
+            {"pt", "BR PT"},
+            {"fa", "IR"},
+            {"sq", "AL"}, {"hy", "AM"}, {"be", "BY"}, {"bg", "BG"}, {"bn", "BD"}, {"hr", "HR"},
+            {"cs", "CZ"}, {"da", "DK"}, {"div", "MV"}, {"nl", "NL"}, {"et", "EE"}, {"fo", "FO"},
+            {"ka", "GE"}, {"el", "GR"}, {"he", "IL"}, {"hu", "HU"}, {"is", "IS"}, {"id", "ID"},
+            {"it", "IT"}, {"ja", "JP"}, {"ko", "KR"}, {"lv", "LV"}, {"lt", "LT"}, {"mk", "MK"},
+            {"mn", "MN"}, {"pl", "PL"}, {"ro", "RO"}, {"sk", "SK"}, {"sl", "SI"}, {"sw", "KE"},
+            {"sv", "SE"}, {"th", "TH"}, {"tr", "TR"}, {"uk", "UA"}, {"ur", "PK"}, {"uz", "UZ"},
+            {"vi", "VN"},
+        };
+        for (const auto& [language, countries] : groups) {
+            std::string list = countries;
+            for (size_t at = 0; at < list.size(); at += 3) {
+                std::string key = list.substr(at, 2);
+                t[key] = std::string(language) + "-" + key;
+            }
+        }
+        t["AF"] = "fa_AF";
+        for (const char* itself : {"SG", "IN", "ZA", "SY", "BE", "CA", "FI", "LU", "CH", "KZ", "NO", "RU"})
+            t[itself] = itself;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+QzADManager* QzADManager::getInstance() { return Singleton<QzADManager>::get(); }
+
+QzADManager::QzADManager() : appCode(kAppCode), appBag(eng::JavaBridge::getInstance().getJavaPackage()) {}
+
+std::string QzADManager::getCountry() {
+    if (!country.empty()) return country;
+    std::string device = SDKManager::getInstance()->getCountry();
+    country = "other";
+    auto found = countryCodes().find(device);
+    if (found != countryCodes().end()) country = found->second;
+    return country;
+}
+
+std::string QzADManager::getMac_Ip() {
+    if (macIp.empty()) {
+        eng::Engine& engine = eng::Engine::getInstance();
+        std::string id = std::to_string(engine.getClock().nowSeconds());
+        for (int digit = 0; digit < 3; ++digit) id += std::to_string(engine.getRandom().next() % 9);
+        // Stored before the save, which reads it back through here.
+        macIp = id;
+        LocalManager::getInstance()->writeLocal_QzAD();
+    }
+    return macIp;
+}
+
+void QzADManager::setMac_Ip(const std::string& id) { macIp = id; }
+
+}  // namespace game

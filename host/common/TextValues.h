@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace host {
+
+// Strict readers for command-line and script values: the whole text must be the value.
+
+// A decimal integer in [min, max].
+std::optional<long long> parseInteger(const std::string& text, long long min, long long max);
+// A finite decimal number.
+std::optional<double> parseNumber(const std::string& text);
+// "WxH" with both sides whole pixels in [1, maxSide].
+std::optional<eng::Size> parseWindowSize(const std::string& text, int maxSide = 8192);
+
+}  // namespace host

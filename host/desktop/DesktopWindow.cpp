@@ -1,0 +1,176 @@
+#include "host/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/events/KeyCode.h"
+#include "engine/render/Renderer.h"
+#include "host/common/GameHost.h"
+
+namespace host {
+
+namespace {
+
+eng::EventDispatcher& dispatcher() { return eng::Engine::getInstance().getEventDispatcher(); }
+
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
+}  // namespace
+
+DesktopWindow::~DesktopWindow() { close(); }
+
+std::string DesktopWindow::open(const eng::Size& size, const std::string& title) {
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(size.width), static_cast<int>(size.height),
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (_window == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
+    _title = title;
+    // Any renderer will do: each frame is one texture upload and one copy.
+    _renderer = SDL_CreateRenderer(_window, -1, 0);
+    if (_renderer == nullptr) {
+        std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
+        close();
+        return error;
+    }
+    return "";
+}
+
+void DesktopWindow::close() {
+    if (_texture != nullptr) SDL_DestroyTexture(_texture);
+    if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    _texture = nullptr;
+    _renderer = nullptr;
+    _window = nullptr;
+    _textureWidth = _textureHeight = 0;
+}
+
+eng::Size DesktopWindow::size() const {
+    int w = 0, h = 0;
+    if (_window != nullptr) SDL_GetWindowSize(_window, &w, &h);
+    return eng::Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+eng::Vec2 DesktopWindow::toWindow(int x, int y) const {
+    // SDL counts from the top-left; the engine from the bottom-left with y up.
+    const eng::Size& win = eng::Engine::getInstance().getWinSize();
+    return eng::Vec2(static_cast<float>(x), win.height - static_cast<float>(y));
+}
+
+bool DesktopWindow::handleEvents(GameHost& game) {
+    SDL_Event event;
+    while (!_closed && SDL_PollEvent(&event) != 0) handle(event, game);
+    return !_closed;
+}
+
+void DesktopWindow::handle(const SDL_Event& event, GameHost& game) {
+    const eng::Size& win = eng::Engine::getInstance().getWinSize();
+    switch (event.type) {
+        case SDL_QUIT:
+            _closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    _closed = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (event.window.data1 > 0 && event.window.data2 > 0)
+                        game.setWindowSize(eng::Size(static_cast<float>(event.window.data1),
+                                                     static_cast<float>(event.window.data2)));
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimised = true;
+                    game.enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (_minimised) {
+                        _minimised = false;
+                        game.enterForeground();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch-screen fingers also arrive as a synthetic mouse; they are served below.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (_mouseDown) break;
+            _mouseDown = true;
+            dispatcher().dispatchTouchBegan(FingerMap::kMouse, toWindow(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            dispatcher().dispatchTouchMoved(FingerMap::kMouse, toWindow(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (!_mouseDown) break;
+            _mouseDown = false;
+            dispatcher().dispatchTouchEnded(FingerMap::kMouse, toWindow(event.button.x, event.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touchpads move the mouse; only screens touched directly are fingers.
+            if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
+            eng::Vec2 at(event.tfinger.x * win.width, (1.f - event.tfinger.y) * win.height);
+            if (event.type == SDL_FINGERDOWN) {
+                dispatcher().dispatchTouchBegan(_fingers.press(event.tfinger.touchId, event.tfinger.fingerId), at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                int id = _fingers.find(event.tfinger.touchId, event.tfinger.fingerId);
+                if (id >= 0) dispatcher().dispatchTouchMoved(id, at);
+            } else {
+                int id = _fingers.release(event.tfinger.touchId, event.tfinger.fingerId);
+                if (id >= 0) dispatcher().dispatchTouchEnded(id, at);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!isBackKey(event.key.keysym.sym) || event.key.repeat != 0 || _backDown) break;
+            _backDown = true;
+            dispatcher().dispatchKeyPressed(eng::KeyCode::Back);
+            break;
+        case SDL_KEYUP:
+            if (!isBackKey(event.key.keysym.sym) || !_backDown) break;
+            _backDown = false;
+            dispatcher().dispatchKeyReleased(eng::KeyCode::Back);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::present(GameHost& game) {
+    const std::string& title = eng::Engine::getInstance().getWindowTitle();
+    if (!title.empty() && title != _title) {
+        _title = title;
+        SDL_SetWindowTitle(_window, _title.c_str());
+    }
+
+    game.render();
+    eng::Renderer& renderer = game.renderer();
+    int w = renderer.frameWidth(), h = renderer.frameHeight();
+    if (w <= 0 || h <= 0 || renderer.frameData() == nullptr) return;
+    if (_texture == nullptr || w != _textureWidth || h != _textureHeight) {
+        if (_texture != nullptr) SDL_DestroyTexture(_texture);
+        // Cairo's premultiplied ARGB32 words are SDL's ARGB8888; shown as they are, unblended.
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (_texture == nullptr) {
+            _textureWidth = _textureHeight = 0;
+            return;
+        }
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        _textureWidth = w;
+        _textureHeight = h;
+    }
+    SDL_UpdateTexture(_texture, nullptr, renderer.frameData(), renderer.frameStride());
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+}
+
+}  // namespace host

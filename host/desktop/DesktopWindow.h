@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "host/desktop/FingerMap.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+
+class GameHost;
+
+// The desktop window: shows the engine's frames and turns SDL input into engine input.
+// Mouse (left button) and touch-screen fingers are touches, Escape and Backspace the back
+// key, minimising the background, a resize the game's window size.
+class DesktopWindow {
+public:
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens a resizable window of `size` pixels. Returns "" or what failed.
+    std::string open(const eng::Size& size, const std::string& title);
+    void close();
+    // The size the window really has (a window manager may change the one asked for).
+    eng::Size size() const;
+
+    // Serves every pending event; false once the window has been closed.
+    bool handleEvents(GameHost& game);
+    bool isMinimised() const { return _minimised; }
+    // Shows the game's current frame (drawn here) and follows the engine's window title.
+    void present(GameHost& game);
+
+private:
+    void handle(const SDL_Event& event, GameHost& game);
+    eng::Vec2 toWindow(int x, int y) const;
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _texture = nullptr;
+    int _textureWidth = 0;
+    int _textureHeight = 0;
+    std::string _title;
+    FingerMap _fingers;
+    bool _mouseDown = false;
+    bool _backDown = false;
+    bool _minimised = false;
+    bool _closed = false;
+};
+
+}  // namespace host

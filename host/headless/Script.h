@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace host {
+
+// One line of a headless script.
+struct ScriptCommand {
+    enum class Kind {
+        Wait,          // seconds
+        Tap,           // a
+        TapNode,       // path
+        Drag,          // a to b over seconds
+        DragNode,      // path to b over seconds
+        Down,          // a, finger
+        Move,          // a, finger
+        Up,            // a, finger
+        KeyBack,
+        Background,
+        Foreground,
+        JavaCallback,  // name
+        JavaAnswer,    // name (the getter), text
+        Shot,          // path (a file)
+        DumpTree,      // path (a file)
+        DumpJournal,   // path (a file)
+        Quit,
+    };
+
+    Kind kind = Kind::Quit;
+    int line = 0;      // 1-based line number in the script
+    std::string text;  // the line as written, without surrounding blanks
+    double seconds = 0;
+    eng::Vec2 a, b;
+    int finger = 0;
+    std::string path;
+    std::string name;
+    std::string value;
+
+    // "line N: TEXT: " followed by `message`, for errors about this command.
+    std::string error(const std::string& message) const;
+};
+
+// Reads a whole script. Blank lines and lines whose first non-blank character is '#' are
+// skipped. Returns "" or the first error, naming the line number and text.
+std::string parseScript(const std::string& source, std::vector<ScriptCommand>& out);
+
+}  // namespace host

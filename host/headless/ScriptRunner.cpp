@@ -1,0 +1,134 @@
+#include "host/headless/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/events/KeyCode.h"
+#include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
+#include "host/common/GameHost.h"
+#include "host/common/JavaSetup.h"
+#include "host/common/TreeDump.h"
+
+namespace host {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+eng::EventDispatcher& dispatcher() { return eng::Engine::getInstance().getEventDispatcher(); }
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> ScriptRunner::leadingAnswers(
+    const std::vector<ScriptCommand>& commands) {
+    std::vector<std::pair<std::string, std::string>> answers;
+    for (const ScriptCommand& cmd : commands) {
+        if (cmd.kind != Kind::JavaAnswer) break;
+        answers.emplace_back(cmd.name, cmd.value);
+    }
+    return answers;
+}
+
+int ScriptRunner::framesFor(double seconds) {
+    // Whole frames that cover the time; the small slack keeps 1.5 s at 90 frames.
+    return static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+}
+
+std::string ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& cmd : commands) {
+        if (cmd.kind == Kind::Quit) break;
+        std::string error = runOne(cmd);
+        if (!error.empty()) return cmd.error(error);
+        if (eng::Engine::getInstance().isEnding()) break;
+    }
+    return "";
+}
+
+std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
+    eng::Vec2 at;
+    switch (cmd.kind) {
+        case Kind::Wait:
+            step(framesFor(cmd.seconds));
+            return "";
+        case Kind::Tap:
+            tap(cmd.a);
+            return "";
+        case Kind::TapNode:
+            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
+            tap(at);
+            return "";
+        case Kind::Drag:
+            drag(cmd.a, cmd.b, cmd.seconds);
+            return "";
+        case Kind::DragNode:
+            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
+            drag(at, cmd.b, cmd.seconds);
+            return "";
+        case Kind::Down:
+            dispatcher().dispatchTouchBegan(cmd.finger, cmd.a);
+            return "";
+        case Kind::Move:
+            dispatcher().dispatchTouchMoved(cmd.finger, cmd.a);
+            return "";
+        case Kind::Up:
+            dispatcher().dispatchTouchEnded(cmd.finger, cmd.a);
+            return "";
+        case Kind::KeyBack:
+            dispatcher().dispatchKeyPressed(eng::KeyCode::Back);
+            dispatcher().dispatchKeyReleased(eng::KeyCode::Back);
+            return "";
+        case Kind::Background:
+            _host.enterBackground();
+            return "";
+        case Kind::Foreground:
+            _host.enterForeground();
+            return "";
+        case Kind::JavaCallback:
+            return fireJavaCallback(cmd.name);
+        case Kind::JavaAnswer:
+            return setJavaAnswer(cmd.name, cmd.value);
+        case Kind::Shot:
+            return _host.saveScreenshot(cmd.path);
+        case Kind::DumpTree:
+            return _host.dumpTree(cmd.path);
+        case Kind::DumpJournal:
+            return _host.dumpJournal(cmd.path);
+        case Kind::Quit:
+            return "";
+    }
+    return "";
+}
+
+void ScriptRunner::step(int frames) {
+    eng::Engine& engine = eng::Engine::getInstance();
+    for (int i = 0; i < frames && !engine.isEnding(); ++i) _host.frame(kFrame);
+}
+
+void ScriptRunner::tap(const eng::Vec2& at) {
+    dispatcher().dispatchTouchBegan(0, at);
+    step(1);
+    dispatcher().dispatchTouchEnded(0, at);
+}
+
+void ScriptRunner::drag(const eng::Vec2& from, const eng::Vec2& to, double seconds) {
+    int frames = std::max(1, framesFor(seconds));
+    dispatcher().dispatchTouchBegan(0, from);
+    for (int i = 1; i <= frames; ++i) {
+        step(1);
+        dispatcher().dispatchTouchMoved(0, from.lerp(to, static_cast<float>(i) / static_cast<float>(frames)));
+    }
+    dispatcher().dispatchTouchEnded(0, to);
+}
+
+bool ScriptRunner::nodeCentre(const std::string& path, eng::Vec2& out) const {
+    eng::Scene* scene = eng::Engine::getInstance().getRunningScene();
+    if (scene == nullptr) return false;
+    eng::Node* node = eng::findNodeByPath(scene, path);
+    if (node == nullptr) return false;
+    out = worldBox(node).center();
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "host/headless/Script.h"
+
+namespace host {
+
+class GameHost;
+
+// Plays a parsed script against a launched game. Input happens between frames: a tap's down
+// and up are one frame apart; a drag's moves are spread over the frames of its duration.
+class ScriptRunner {
+public:
+    static constexpr double kFramesPerSecond = 60;
+    static constexpr double kFrame = 1.0 / kFramesPerSecond;
+
+    explicit ScriptRunner(GameHost& host) : _host(host) {}
+
+    // The `java answer` lines before the first other command, which take effect before launch.
+    static std::vector<std::pair<std::string, std::string>> leadingAnswers(
+        const std::vector<ScriptCommand>& commands);
+
+    // Runs the commands in order until the end or `quit`. Returns "" or the first error,
+    // naming the line.
+    std::string run(const std::vector<ScriptCommand>& commands);
+
+    // Frames of kFrame that cover `seconds` (at least one for a drag).
+    static int framesFor(double seconds);
+
+private:
+    std::string runOne(const ScriptCommand& cmd);
+    void step(int frames);
+    void tap(const eng::Vec2& at);
+    void drag(const eng::Vec2& from, const eng::Vec2& to, double seconds);
+    // The world bounding-box centre of the node at `path`; false when there is none.
+    bool nodeCentre(const std::string& path, eng::Vec2& out) const;
+
+    GameHost& _host;
+};
+
+}  // namespace host

@@ -1,0 +1,47 @@
+#pragma once
+
+// Shared by the layout tests: the generated asset root as FileUtils' root for the duration of
+// a test, and paths of the fixtures beside this file.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/FileUtils.h"
+#include "engine/render/Texture.h"
+
+namespace layouttest {
+
+inline std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+inline std::string fixture(const std::string& name) {
+    return env("LUNAVELLE_SOURCE_DIR") + "/tests/engine/layout/fixtures/" + name;
+}
+
+class AssetRoot {
+public:
+    AssetRoot() {
+        eng::FileUtils& f = eng::FileUtils::getInstance();
+        _root = f.getDefaultRoot();
+        _paths = f.getSearchPaths();
+        f.setDefaultRoot(env("LUNAVELLE_BUILD_DIR") + "/assets");
+        f.setSearchPaths({});
+    }
+    ~AssetRoot() {
+        eng::FileUtils& f = eng::FileUtils::getInstance();
+        f.setDefaultRoot(_root);
+        f.setSearchPaths(_paths);
+        eng::TextureCache::getInstance().removeAllTextures();
+    }
+    AssetRoot(const AssetRoot&) = delete;
+    AssetRoot& operator=(const AssetRoot&) = delete;
+
+private:
+    std::string _root;
+    std::vector<std::string> _paths;
+};
+
+}  // namespace layouttest
