@@ -180,7 +180,7 @@ struct Renderer::State {
 
 namespace {
 
-// A turned quad through the renderer's own bilinear blit, tint and alpha included.
+// A quad through the renderer's own bilinear blit, tint and alpha included.
 void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m, bool add,
                     const Color4F& tint, float alpha, const Box& box) {
     cairo_matrix_t inv = m;
@@ -265,7 +265,9 @@ void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& t
     Box box = quad.intersect(t.clip).intersect(Box{0, 0, t.width, t.height});
     if (box.empty()) return;
     bool white = tint.r >= 254.5f / 255.f && tint.g >= 254.5f / 255.f && tint.b >= 254.5f / 255.f;
-    if (!upright && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD)) {
+    // Turned quads, and tinted ones drawn over (particles change colour all the time, which
+    // would mean a tinted copy of the picture per colour), go through the own blit.
+    if ((!upright || (!white && op == PIXMAN_OP_OVER)) && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD)) {
         drawTurnedQuad(t, b, tr, m, op == PIXMAN_OP_ADD, tint, alpha, box);
         return;
     }
