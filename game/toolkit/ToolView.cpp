@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/events/Touch.h"
+#include "game/frame/CollectionManager.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/promo/RewardVideoManager.h"
@@ -34,8 +35,8 @@ std::vector<eng::Node*> shadowsOf(eng::Node* tool) {
 
 eng::FiniteTimeAction* hopInPlace() { return eng::JumpBy::create(kJumpTime, eng::Vec2(), kJumpHeight, 1); }
 
-// The card album's hook for touched tools; no card is won that way.
-void openCollect() {}
+// The card album hears of every touched tool; no card is won that way.
+void openCollect() { CollectionManager::getInstance()->openCollect(); }
 
 }  // namespace
 

@@ -10,8 +10,11 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/widgets/Menu.h"
+#include "game/frame/ButtonLayer.h"
 #include "game/frame/EffectLayer.h"
 #include "game/frame/MainLayer.h"
+#include "game/frame/ScreenManager.h"
 #include "game/toolkit/DropView.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 
@@ -19,6 +22,13 @@ namespace {
 
 using game::DropView;
 using toolkit_test::ghost;
+
+int streaks() {
+    int count = 0;
+    for (eng::Node* child : game::EffectLayer::getInstance()->getChildren())
+        if (dynamic_cast<eng::MotionStreak*>(child) != nullptr) ++count;
+    return count;
+}
 
 eng::Touch touchAt(eng::Vec2 at) {
     eng::Touch t;
@@ -74,7 +84,9 @@ TEST_F(DropViewOnLargeWindow, GhostGrowsAndTurnsInAndFliesHomeFading) {
     EXPECT_FALSE(shadow->isVisible());
     EXPECT_EQ(h.soundsPlayed(), std::vector<std::string>{"drop_music.mp3"});
 
+    eng::Node* nextMenu = game::ButtonLayer::getInstance()->getNextMenu();
     h.advance(0.51);
+    EXPECT_EQ(nextMenu->getPosition(), eng::Vec2(400, 0)) << "the bar's corners slide aside";
     EXPECT_FLOAT_EQ(g->getScale(), 2.4f) << "2 x the given 1.2";
     EXPECT_FLOAT_EQ(g->getRotation(), -30.f);
 
@@ -88,6 +100,7 @@ TEST_F(DropViewOnLargeWindow, GhostGrowsAndTurnsInAndFliesHomeFading) {
     EXPECT_EQ(ghost(), g) << "still flying";
     EXPECT_FALSE(node->isVisible());
     h.advance(0.16);
+    EXPECT_EQ(nextMenu->getPosition(), eng::Vec2(0, 0)) << "and come back";
     EXPECT_EQ(ghost(), nullptr);
     EXPECT_EQ(view->getDropingView(), nullptr);
     EXPECT_EQ(view->getDropNode(), nullptr);
@@ -245,10 +258,13 @@ TEST_F(DropViewTest, ViewLeavingTheSceneTakesItsGhostAndEndsTheDrag) {
         if (c.leave == 1) holder->removeFromParent();
         if (c.leave == 2) tray->removeFromParentAndCleanup(false);
         EXPECT_EQ(ghost(), nullptr);
-        EXPECT_EQ(game::EffectLayer::getInstance()->getChildrenCount(), 0u) << "streak gone too";
+        EXPECT_EQ(streaks(), 0);
         EXPECT_EQ(tray->getDropingView(), nullptr);
         EXPECT_EQ(tray->getDropNode(), nullptr);
         EXPECT_TRUE(jiandao->isVisible());
+        h.advance(0.31);
+        EXPECT_EQ(game::ButtonLayer::getInstance()->getNextMenu()->getPosition(), eng::Vec2(0, 0))
+            << "the drag is over for the bar too";
 
         // The finger goes on and lifts; a view moved off the scene still hears it.
         if (!c.returning) {
@@ -265,32 +281,44 @@ TEST_F(DropViewTest, ViewLeavingTheSceneTakesItsGhostAndEndsTheDrag) {
     }
 }
 
-// A scene change empties the effect layer at once and tears the old view down 0.3 s later:
-// a drag that ended, or is still going, inside that window must touch nothing freed.
+// A scene change empties the effect layer at once and, with the curtain, tears the old view
+// down 0.3 s later: a drag that ended, or is still going, inside that window must touch
+// nothing freed, and no ghost may be left over.
 TEST_F(DropViewTest, SceneChangeDuringTheReturnTouchesNothingFreed) {
-    for (bool released : {true, false}) {
-        SCOPED_TRACE(released ? "ghost flying home" : "finger still down");
+    struct Case {
+        const char* what;
+        bool curtain, released;
+    };
+    const Case cases[] = {
+        {"curtain, ghost flying home", true, true},
+        {"curtain, finger still down", true, false},
+        {"no curtain, ghost flying home", false, true},
+        {"no curtain, finger still down", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::MainLayer::getInstance()->removeAllChildren();
         auto* tray = add(eng::create<toolkit_test::TestTray>());
         tray->acceptAll = true;
         tray->withStreak = true;
         h.down({200, 100});
         h.step();
         h.move({260, 300});
-        if (released) h.up({260, 300});
+        if (c.released) h.up({260, 300});
 
-        game::EffectLayer::getInstance()->removeAllChildren();  // the scene change, at once
+        game::ScreenManager::getInstance()->changeScene(game::SCENE_MAP, c.curtain);
+        EXPECT_EQ(ghost(), nullptr);
         h.advance(0.1);
-        if (!released) {
-            h.move({280, 320});  // the old view still follows its finger
+        if (!c.released) {
+            h.move({280, 320});  // the old view, if still there, follows its finger
             h.up({280, 320});
         }
-        h.advance(0.1);
-        game::MainLayer::getInstance()->removeAllChildren();  // the teardown, 0.3 s in
-        h.advance(0.5);
-        EXPECT_EQ(game::EffectLayer::getInstance()->getChildrenCount(), 0u);
+        h.advance(3.1);
+        EXPECT_EQ(ghost(), nullptr);
     }
 
     // A streak dropped by the emptied layer is not touched again by the next drag.
+    game::MainLayer::getInstance()->removeAllChildren();
     auto* tray = add(eng::create<toolkit_test::TestTray>());
     tray->acceptAll = true;
     tray->withStreak = true;
@@ -300,10 +328,11 @@ TEST_F(DropViewTest, SceneChangeDuringTheReturnTouchesNothingFreed) {
     h.step();
     h.down({300, 100});
     EXPECT_NE(ghost(), nullptr);
-    EXPECT_EQ(game::EffectLayer::getInstance()->getChildrenCount(), 2u) << "one ghost and one streak";
+    EXPECT_EQ(streaks(), 1);
     h.up({300, 100});
     h.advance(0.5);
-    EXPECT_EQ(game::EffectLayer::getInstance()->getChildrenCount(), 0u);
+    EXPECT_EQ(ghost(), nullptr);
+    EXPECT_EQ(streaks(), 0);
 }
 
 }  // namespace
