@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/nodes/Label.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/widgets/MenuItem.h"
+#include "game/frame/ButtonLayer.h"
 #include "game/frame/EffectLayer.h"
 #include "game/frame/LanguageManager.h"
 #include "game/stages/care/JinGongView.h"
@@ -95,6 +97,8 @@ TEST_F(ManHuaViewTest, TheTreatmentOpeningPlaysThroughItsPanAndHandsBackStepThre
     EXPECT_EQ(stage->touches, 0);
 }
 
+bool nextShown() { return game::ButtonLayer::getInstance()->getNextItem()->isVisible(); }
+
 // Every other comic: when its first bubble comes, its bubbles in order, and the hand-back
 // after the last, after which the comic stays.
 TEST_F(ManHuaViewTest, EachComicShowsItsBubblesInOrderAndStays) {
@@ -103,34 +107,37 @@ TEST_F(ManHuaViewTest, EachComicShowsItsBubblesInOrderAndStays) {
         std::function<ManHuaView*()> open;
         double firstBubble;
         std::vector<const char*> ids;
+        bool showsNext;
     };
     Treatment* treatment = nullptr;
+    std::vector<int> treatmentSteps;
     const std::vector<Case> cases = {
         {"treatment closing", [&] {
              treatment = storytest::addStage(eng::create<Treatment>());
              auto* comic = eng::create<game::ZhiLiaoJinGongManHuaView>();
              treatment->addChild(comic);
              return comic;
-         }, 1.5, {"4", "5"}},
+         }, 1.5, {"4", "5"}, false},
         {"palace opening", [] {
              auto* comic = eng::create<game::JinGongManHuaView>();
              storytest::addStage(eng::create<game::JinGongView>())->addChild(comic);
              return comic;
-         }, 2.0, {"7", "8", "9"}},
+         }, 2.0, {"7", "8", "9"}, false},
         {"proposal", [] {
              auto* comic = eng::create<game::TiaoZhanQiuHunManHuaView>();
              storytest::addStage(eng::create<game::TiaoZhanView>())->addChild(comic);
              return comic;
-         }, 2.5, {"13", "14"}},
+         }, 2.5, {"13", "14"}, false},
         {"ending", [] {
              auto* comic = eng::create<game::TiaoZhanManHuaView>();
              storytest::addStage(eng::create<game::TiaoZhanView>())->addChild(comic);
              return comic;
-         }, 2.0, {"26"}},
+         }, 2.0, {"26"}, true},
     };
     game::LanguageManager* languages = game::LanguageManager::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        game::ButtonLayer::getInstance()->setNextVisible(false);
         ManHuaView* comic = c.open();
         eng::Node* parent = comic->getParent();
         h.advance(c.firstBubble - 0.05);
@@ -146,12 +153,14 @@ TEST_F(ManHuaViewTest, EachComicShowsItsBubblesInOrderAndStays) {
             h.advance(1.02);  // out, and the next one in
         }
         EXPECT_EQ(comic->getParent(), parent) << "the comic stays";
+        EXPECT_EQ(nextShown(), c.showsNext);
+        if (parent == treatment) treatmentSteps = treatment->steps;
         if (eng::Node* after = bubble(comic, static_cast<int>(c.ids.size()) + 1)) {
             EXPECT_FALSE(after->isVisible());
         }
         game::MainLayer::getInstance()->removeAllChildren();
     }
-    ASSERT_NE(treatment, nullptr);
+    EXPECT_EQ(treatmentSteps, std::vector<int>{36});
 }
 
 class PotionComicTest : public ManHuaViewTest {
@@ -226,6 +235,7 @@ TEST_F(PotionComicTest, NoGuideHandWhenThePotionIsGivenWithinTheFirstSecond) {
 }
 
 TEST_F(PotionComicTest, ThePotionHealsTheQueenAndTheBubblesFollow) {
+    game::ButtonLayer::getInstance()->setNextVisible(false);
     h.advance(1.1);
     dragTo(onTheQueen());
     EXPECT_EQ(target->getOpacity(), 255);
@@ -253,9 +263,11 @@ TEST_F(PotionComicTest, ThePotionHealsTheQueenAndTheBubblesFollow) {
     ASSERT_TRUE(showing(comic, 2));
     h.advance(0.5);
     EXPECT_LT(target->getOpacity(), 255);
+    EXPECT_FALSE(nextShown());
     h.tap({384, 512});
     h.advance(0.52);
     EXPECT_FALSE(showing(comic, 2));
+    EXPECT_TRUE(nextShown());
     EXPECT_NE(comic->getParent(), nullptr) << "the potion comic stays";
 }
 
