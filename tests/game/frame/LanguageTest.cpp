@@ -246,6 +246,10 @@ TEST(LanguagePick, RebuildsTheTitleBehindTheCurtain) {
         EXPECT_NE(dynamic_cast<game::HomeView*>(rebuilt), nullptr);
         EXPECT_NE(rebuilt, title);
         EXPECT_EQ(languages->getInfo("14"), line) << "the pick lasts";
+
+        h.relaunch();
+        EXPECT_EQ(LanguageManager::getInstance()->getCurrentLanguage(), game::LANGUAGE_ENGLISH)
+            << "the next run follows the device again";
     }
 }
 
