@@ -256,6 +256,7 @@ void ButtonLayer::onMusicOn(eng::Ref* sender) {
 }
 
 void ButtonLayer::onSave(eng::Ref*) {
+    // The screenshot panel is not built yet; until it is, the camera only answers the tap.
     click();
     EffectManager::getInstance()->playToFlatToInit(saveItem, itemScale, itemScale);
 }
