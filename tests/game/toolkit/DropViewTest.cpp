@@ -142,6 +142,8 @@ TEST_F(DropViewTest, KeptNodeStaysAndStreakFollowsTheGhost) {
     ASSERT_NE(streak, nullptr);
     EXPECT_FLOAT_EQ(streak->getStroke(), 10.f);
     EXPECT_FLOAT_EQ(streak->getFadeTime(), 1.f);
+    ASSERT_NE(streak->getTexture(), nullptr);
+    EXPECT_FALSE(streak->getTexture()->isPlaceholder()) << "streak.png is an asset";
     EXPECT_EQ(streak->getPosition(), eng::Vec2(500, 600));
 
     touch.location = {520, 640};

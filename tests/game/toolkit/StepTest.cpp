@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "game/frame/BaseView.h"
 #include "game/frame/EffectLayer.h"
 #include "game/frame/MainLayer.h"
@@ -135,6 +136,7 @@ TEST_F(StepEndOnPhone, StageEndPlaysItsSoundAndThreeBurstsAndClaimsNothing) {
         EXPECT_EQ(system->getFile(), bursts[i].file);
         EXPECT_EQ(system->getPosition(), bursts[i].at);
         EXPECT_FLOAT_EQ(system->getScale(), 1.40625f);
+        EXPECT_NE(system->getTexture(), nullptr) << "its picture is an asset";
     }
     h.step(30);
     EXPECT_GT(static_cast<eng::ParticleSystem*>(effects[0])->getParticleCount(), 0) << "the definition loads";
