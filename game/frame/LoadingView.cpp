@@ -1,10 +1,62 @@
 #include "game/frame/LoadingView.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Engine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Sprite.h"
+#include "game/frame/ScreenManager.h"
+
 namespace game {
+
+void LoadingView::onEnter() {
+    if (built) {
+        eng::NodeGrid::onEnter();
+        return;
+    }
+    built = true;
+
+    // Owned by the dispatcher and tied to this node: it goes with the curtain.
+    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
+        eng::RefGuard keep(this);
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
+        eng::RefGuard keep(this);
+        onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
+        eng::RefGuard keep(this);
+        onTouchEnded(touch, event);
+    };
+    listener->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
+        eng::RefGuard keep(this);
+        onTouchCancelled(touch, event);
+    };
+    eng::Engine::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+    eng::NodeGrid::onEnter();
+
+    const eng::Size& window = eng::Engine::getInstance().getWinSize();
+    eng::Sprite* picture = eng::Sprite::create(kPicture);
+    picture->setPosition(window.width / 2, window.height / 2);
+    picture->setScale(ScreenManager::getInstance()->getScreenBigScale(768, 1024));
+    picture->setOpacity(0);
+    addChild(picture);
+    picture->runAction(eng::FadeIn::create(kFadeInTime));
+}
 
 bool LoadingView::onTouchBegan(eng::Touch*, eng::Event*) { return true; }
 void LoadingView::onTouchMoved(eng::Touch*, eng::Event*) {}
 void LoadingView::onTouchEnded(eng::Touch*, eng::Event*) {}
 void LoadingView::onTouchCancelled(eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); }
+
+void LoadingView::onClear() {
+    runAction(eng::TiledFadeOutTR::create(kClearTime, kClearTiles, kClearTiles));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kClearTime), eng::RemoveSelf::create()));
+}
 
 }  // namespace game

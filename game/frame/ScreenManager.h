@@ -46,15 +46,34 @@ public:
     bool getScreenNodeVisible(const eng::Node* node) const;
 
     // --- scenes ---
-    // Makes `scene` the current scene. For now the main layer is emptied and an empty view
-    // stands for the scene; the curtain flag is not used yet.
+    // The curtain's timetable, in seconds from the change.
+    static constexpr double kTeardownTime = 0.3;
+    static constexpr double kPurgeTime = 0.8;
+    static constexpr double kBuildTime = 1.3;
+    static constexpr double kClearTime = 1.5;
+
+    // Makes `scene` the current scene. The housekeeping runs at once: interstitial preload,
+    // banner hidden, pop-up count reset, sticker frame closed, face snapshot when the make-up
+    // scene is left, Next hidden, effect layer emptied (a curtain still running goes with its
+    // pending steps). Without the curtain the main layer is emptied and the scene built at
+    // once. With it, the curtain covers the window and, on its own timetable, the old scene
+    // is torn down at 0.3 s, cached data purged at 0.8 s, the new scene built at 1.3 s and the
+    // curtain cleared from 1.5 s to 3.0 s. A pending new trophy stops the change before the
+    // scene is stored (the trophy pop-up takes over).
     void changeScene(CURRENTSCENE scene, bool withLoading);
-    // The scene asked for last; 0 before the first change.
+    // Builds the scene named by currentScene: music, button bar, the scene's advertising calls
+    // and its view as the main layer's current view. A number outside 1 to 10 builds no view.
+    void loadingCallBack();
+    // The scene asked for last; 0 before the first change. Set before the new view exists.
     CURRENTSCENE currentScene = static_cast<CURRENTSCENE>(0);
 
 private:
     friend class Singleton<ScreenManager>;
     ScreenManager() = default;
+
+    // 0.3 s into a change with the curtain: the old view and every top panel go, effects
+    // stop, guide hands go, and a language change reaches the promotion side.
+    void tearDownScene();
 };
 
 }  // namespace game

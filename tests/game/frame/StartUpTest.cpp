@@ -6,6 +6,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Journal.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -86,7 +87,7 @@ TEST(StartUp, RootSceneStacksTheLayersTheBackdropAndTheParticle) {
     EXPECT_EQ(ambient->getPosition(), eng::Vec2(540, 960));
     EXPECT_FLOAT_EQ(ambient->getScale(), 1.40625f);
 
-    // The splash stands in as an empty view on the main layer.
+    // The splash is the main layer's current view.
     EXPECT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_LOGO);
     ASSERT_EQ(MainLayer::getInstance()->getChildrenCount(), 1u);
     EXPECT_EQ(MainLayer::getInstance()->getUINode(), MainLayer::getInstance()->getChildren()[0]);
@@ -161,6 +162,7 @@ TEST(StartUp, BannerHidingPanelsAlwaysAskForTheBannerAgain) {
     h.javaHas("showBanner");
     h.javaHas("hideBanner");
     h.launch();
+    eng::Journal::getInstance().clear();  // the splash hides the banner too
     game::UiLayer* top = game::UiLayer::getInstance();
     eng::Node* panel = eng::Node::create();
     top->addHideBannerUI(panel);
@@ -169,18 +171,6 @@ TEST(StartUp, BannerHidingPanelsAlwaysAskForTheBannerAgain) {
     top->removeHideBannerUI(panel);
     EXPECT_EQ(top->getChildrenCount(), 0u);
     EXPECT_EQ(h.javaCalls(), (std::vector<std::string>{"hideBanner", "showBanner"}));
-}
-
-TEST(StartUp, SceneChangeForNowSwapsInAnEmptyView) {
-    test::GameHarness h;
-    h.launch();
-    MainLayer* layer = MainLayer::getInstance();
-    eng::Node* splash = layer->getUINode();
-    game::ScreenManager::getInstance()->changeScene(game::SCENE_HOME, true);
-    EXPECT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_HOME);
-    ASSERT_EQ(layer->getChildrenCount(), 1u);
-    EXPECT_NE(layer->getUINode(), splash);
-    EXPECT_EQ(layer->getUINode(), layer->getChildren()[0]);
 }
 
 }  // namespace

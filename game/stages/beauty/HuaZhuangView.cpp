@@ -1,0 +1,7 @@
+#include "game/stages/beauty/HuaZhuangView.h"
+
+namespace game {
+
+void HuaZhuangView::onNext() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/stages/beauty/ZhuangBanView.h"
+
+namespace game {
+
+void ZhuangBanView::onNext() {}
+
+}  // namespace game

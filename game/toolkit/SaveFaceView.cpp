@@ -1,0 +1,7 @@
+#include "game/toolkit/SaveFaceView.h"
+
+namespace game {
+
+void SaveFaceView::onSaveFace() {}
+
+}  // namespace game
