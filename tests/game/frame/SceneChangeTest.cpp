@@ -333,6 +333,7 @@ TEST(SceneChange, LanguageChangeReachesThePromotionSideAtTheTeardown) {
     QzAppManager::getInstance()->appList.push_back({});
     QzYinSiManager::getInstance()->yinSiInfo = "policy";
     LanguageManager* language = LanguageManager::getInstance();
+    language->setCurrentLanguage(game::LANGUAGE_CHINESE);
     language->setIsXiuGai(true);
     ScreenManager::getInstance()->changeScene(SCENE_HOME, true);
     h.advance(0.2);
