@@ -156,7 +156,10 @@ public:
             expected(where, "an array of two numbers", v);
             return false;
         }
-        return number(v[0], where + "/0", a) & number(v[1], where + "/1", b);
+        // Both are read so that both are reported when both are wrong.
+        const bool first = number(v[0], where + "/0", a);
+        const bool second = number(v[1], where + "/1", b);
+        return first && second;
     }
 
     bool vec2(const Value& v, const std::string& where, Vec2& out) { return pair(v, where, out.x, out.y); }

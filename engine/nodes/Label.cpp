@@ -202,7 +202,7 @@ void Label::updateLayout() {
 
     Size area = areaOf(_dimensions, _ignoreContentAdapt, _contentSize);
     if (area.width > 0.f) {
-        pango_layout_set_width(layout, static_cast<int>(area.width * PANGO_SCALE));
+        pango_layout_set_width(layout, static_cast<int>(std::min(area.width, 1e5f) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     } else {
         pango_layout_set_width(layout, -1);

@@ -8,7 +8,8 @@ namespace eng {
 
 // A CPU picture: 8-bit RGBA, straight (not premultiplied) alpha, rows stored from the top.
 // Pixel (x, y) counted from the top-left starts at byte (y * width + x) * 4; in a sprite's node
-// space (y up) pixel (x, y) starts at ((height - 1 - y) * width + x) * 4.
+// space (y up) pixel (x, y) starts at ((height - 1 - y) * width + x) * 4. Decoding and saving
+// touch no shared state, so they may run on any thread.
 class Image {
 public:
     // Pictures larger than this on a side, or than kMaxBytes decoded, are refused.
@@ -30,9 +31,12 @@ public:
     const uint8_t* getData() const { return _pixels.data(); }
     uint8_t* getMutableData() { return _pixels.data(); }
     size_t getDataSize() const { return _pixels.size(); }
-    // Straight-alpha RGBA of the pixel counted from the top-left.
+    // Straight-alpha RGBA of the pixel counted from the top-left, red in the high byte
+    // (0xRRGGBBAA); 0 outside the picture.
     uint32_t pixelAt(int x, int y) const;
 
+    // Written atomically (a temporary file, then a rename); false for an empty image or a
+    // file that cannot be written.
     bool saveToPNG(const std::string& path) const;
 
 private:

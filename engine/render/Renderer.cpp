@@ -1,12 +1,14 @@
 #include "engine/render/Renderer.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBackend.h"
@@ -66,6 +68,8 @@ cairo_operator_t operatorFor(const BlendFunc& b) {
     return CAIRO_OPERATOR_OVER;
 }
 
+bool finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 255.f)); }
 
 // Picks the cheapest filter that still looks right for the transform.
@@ -79,6 +83,20 @@ cairo_filter_t filterFor(const cairo_matrix_t& m) {
     if (sx < 0.5 || sy < 0.5) return CAIRO_FILTER_GOOD;
     return CAIRO_FILTER_BILINEAR;
 }
+
+// The quad path uses pixman directly for the blend modes it has.
+bool pixmanOperator(const BlendFunc& blend, pixman_op_t* op) {
+    switch (operatorFor(blend)) {
+    case CAIRO_OPERATOR_OVER: *op = PIXMAN_OP_OVER; return true;
+    case CAIRO_OPERATOR_ADD: *op = PIXMAN_OP_ADD; return true;
+    case CAIRO_OPERATOR_DEST_OUT: *op = PIXMAN_OP_OUT_REVERSE; return true;
+    case CAIRO_OPERATOR_MULTIPLY: *op = PIXMAN_OP_MULTIPLY; return true;
+    case CAIRO_OPERATOR_SCREEN: *op = PIXMAN_OP_SCREEN; return true;
+    default: return false;  // SOURCE would clear the box around a turned quad
+    }
+}
+
+uint16_t to16(float v) { return static_cast<uint16_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 65535.f)); }
 
 void clearBox(cairo_surface_t* s, const Box& b) {
     if (b.empty()) return;
@@ -105,7 +123,9 @@ struct Renderer::State {
         cairo_t* cr = nullptr;
         int width = 0, height = 0;
         Box clip;
-        std::vector<Box> clipStack;
+        bool clipIsBox = true;  // the clip is exactly `clip` (no turned rectangles)
+        std::vector<std::pair<Box, bool>> clipStack;
+        pixman_image_t* image = nullptr;  // view of `surface` for the quad path, made on demand
         Texture* texture = nullptr;  // drawing into a texture
         bool group = false;
     };
@@ -131,6 +151,7 @@ struct Renderer::State {
             t.clipStack.pop_back();
         }
         if (t.cr != frameCr) cairo_destroy(t.cr);
+        if (t.image) pixman_image_unref(t.image);
         cairo_surface_flush(t.surface);
         if (t.texture) t.texture->backend()->touch();
         targets.pop_back();
@@ -156,6 +177,178 @@ struct Renderer::State {
         pool.push_back(s);
     }
 };
+
+namespace {
+
+// A quad through the renderer's own bilinear blit, tint and alpha included.
+void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m, bool add,
+                    const Color4F& tint, float alpha, const Box& box) {
+    cairo_matrix_t inv = m;
+    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
+    int tw = b->width(), th = b->height();
+    int sx0 = std::max(0, static_cast<int>(std::floor(tr.origin.x)));
+    int sy0 = std::max(0, static_cast<int>(std::floor(tr.origin.y)));
+    int sx1 = std::min(tw, static_cast<int>(std::ceil(tr.getMaxX())));
+    int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
+    cairo_surface_flush(b->surface);
+    cairo_surface_flush(t.surface);
+    blit::Pixels src{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(b->surface)), tw, th,
+                     cairo_image_surface_get_stride(b->surface)};
+    blit::Pixels dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)), t.width, t.height,
+                     cairo_image_surface_get_stride(t.surface)};
+    if (src.data == nullptr || dst.data == nullptr) return;
+    auto fixed = [](float v) { return static_cast<uint32_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 256.f)); };
+    uint32_t mul[4] = {fixed(tint.r * alpha), fixed(tint.g * alpha), fixed(tint.b * alpha), fixed(alpha)};
+    blit::drawAffine(src, sx0, sy0, sx1, sy1, blit::Inverse{inv.xx, inv.xy, inv.x0, inv.yx, inv.yy, inv.y0}, dst,
+                     box.x0, box.y0, box.x1, box.y1, add ? blit::Mode::Add : blit::Mode::Over, mul);
+    cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+}
+
+// The scaled copy of a large upright quad drawn the same way as last time, made on the
+// second draw in a row; null when the quad does not qualify (yet). `src` is the transformed
+// source of the normal path, `quad` the quad's whole-pixel box on the target.
+pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color3B& tint, int sx0, int sy0, int sx1,
+                           int sy1, const cairo_matrix_t& m, const Box& quad) {
+    constexpr long long kMinPixels = 256 * 256;
+    int w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
+    bool unit = std::fabs(std::fabs(m.xx) - 1.0) < 1e-6 && std::fabs(std::fabs(m.yy) - 1.0) < 1e-6;
+    if (unit || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kMinPixels || w > Image::kMaxSide ||
+        h > Image::kMaxSide)
+        return nullptr;
+    Texture::Backend::ScaledCopy& c = b->scaled;
+    double fx = m.x0 - std::floor(m.x0), fy = m.y0 - std::floor(m.y0);
+    bool same = c.version == b->version && c.tint == tint && c.sx0 == sx0 && c.sy0 == sy0 && c.sx1 == sx1 &&
+                c.sy1 == sy1 && c.xx == m.xx && c.yy == m.yy && std::fabs(c.fx - fx) < 1e-9 &&
+                std::fabs(c.fy - fy) < 1e-9 && c.width == w && c.height == h;
+    if (!same) {
+        c.drop();
+        c.version = b->version;
+        c.tint = tint;
+        c.sx0 = sx0;
+        c.sy0 = sy0;
+        c.sx1 = sx1;
+        c.sy1 = sy1;
+        c.xx = m.xx;
+        c.yy = m.yy;
+        c.fx = fx;
+        c.fy = fy;
+        c.width = w;
+        c.height = h;
+    }
+    if (++c.seen < 2) return nullptr;
+    if (c.image == nullptr) {
+        c.image = pixman_image_create_bits(pixman_image_get_format(src), w, h, nullptr, 0);
+        if (c.image == nullptr) return nullptr;
+        // Target pixel (quad.x0 + i, quad.y0 + j) is copy pixel (i, j).
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, quad.x0, quad.y0, 0, 0, 0, 0, w, h);
+    }
+    return c.image;
+}
+
+// A textured quad straight from the texture's pixels into the target with pixman, over the
+// quad's device box; pixels of the box outside a turned quad sample nothing (transparent).
+void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m,
+                  pixman_op_t op, const Color4F& tint, float alpha) {
+    // An upright quad covers whole pixels (rounded) and pads its edges, so it stays crisp
+    // when magnified; a turned one samples transparency past its edges, which smooths them.
+    bool upright = m.xy == 0.0 && m.yx == 0.0;
+    Box quad;
+    if (upright) {
+        double x0 = tr.origin.x, y0 = tr.origin.y, x1 = tr.getMaxX(), y1 = tr.getMaxY();
+        cairo_matrix_transform_point(&m, &x0, &y0);
+        cairo_matrix_transform_point(&m, &x1, &y1);
+        auto px = [](double v) { return static_cast<int>(std::lround(std::max(-1e8, std::min(1e8, v)))); };
+        quad = {px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
+    } else {
+        quad = deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
+    }
+    Box box = quad.intersect(t.clip).intersect(Box{0, 0, t.width, t.height});
+    if (box.empty()) return;
+    bool white = tint.r >= 254.5f / 255.f && tint.g >= 254.5f / 255.f && tint.b >= 254.5f / 255.f;
+    // Turned quads, and tinted ones drawn over (particles change colour all the time, which
+    // would mean a tinted copy of the picture per colour), go through the own blit.
+    if ((!upright || (!white && op == PIXMAN_OP_OVER)) && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD)) {
+        drawTurnedQuad(t, b, tr, m, op == PIXMAN_OP_ADD, tint, alpha, box);
+        return;
+    }
+    // Light adds per channel, so a component mask tints it without a tinted copy.
+    bool tintByMask = !white && op == PIXMAN_OP_ADD;
+    Color3B copyTint = white || tintByMask ? Color3B::white() : Color3B(toByte(tint.r), toByte(tint.g), toByte(tint.b));
+    pixman_image_t* full = b->imageFor(copyTint);
+    if (full == nullptr) return;
+
+    // A part of the texture is its own image over the same pixels, so sampling stops at its edge.
+    int tw = b->width(), th = b->height();
+    int sx0 = std::max(0, static_cast<int>(std::floor(tr.origin.x)));
+    int sy0 = std::max(0, static_cast<int>(std::floor(tr.origin.y)));
+    int sx1 = std::min(tw, static_cast<int>(std::ceil(tr.getMaxX())));
+    int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    pixman_image_t* src = full;
+    bool sub = sx0 != 0 || sy0 != 0 || sx1 != tw || sy1 != th;
+    if (sub) {
+        int stride = pixman_image_get_stride(full);
+        auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(full)) +
+                     static_cast<size_t>(sy0) * static_cast<size_t>(stride) + static_cast<size_t>(sx0) * 4u;
+        src = pixman_image_create_bits(pixman_image_get_format(full), sx1 - sx0, sy1 - sy0,
+                                       reinterpret_cast<uint32_t*>(bits), stride);
+        if (src == nullptr) return;
+    }
+
+    cairo_matrix_t inv = m;
+    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) {
+        if (sub) pixman_image_unref(src);
+        return;
+    }
+    // Device pixels to source pixels.
+    struct pixman_f_transform ft;
+    ft.m[0][0] = inv.xx;
+    ft.m[0][1] = inv.xy;
+    ft.m[0][2] = inv.x0 - sx0;
+    ft.m[1][0] = inv.yx;
+    ft.m[1][1] = inv.yy;
+    ft.m[1][2] = inv.y0 - sy0;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    pixman_transform_t xf;
+    pixman_transform_from_pixman_f_transform(&xf, &ft);
+    pixman_image_set_transform(src, &xf);
+    pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+
+    pixman_image_t* mask = nullptr;
+    if (tintByMask) {
+        pixman_color_t c{to16(tint.r * alpha), to16(tint.g * alpha), to16(tint.b * alpha), to16(alpha)};
+        mask = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(mask, 1);
+    } else if (alpha < 254.5f / 255.f) {
+        pixman_color_t c{0, 0, 0, to16(alpha)};
+        mask = pixman_image_create_solid_fill(&c);
+    }
+
+    cairo_surface_flush(t.surface);
+    if (t.image == nullptr)
+        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
+                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
+                                           cairo_image_surface_get_stride(t.surface));
+    pixman_image_t* scaled = upright ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad) : nullptr;
+    if (t.image != nullptr && scaled != nullptr) {
+        pixman_image_composite32(op, scaled, mask, t.image, box.x0 - quad.x0, box.y0 - quad.y0, 0, 0, box.x0, box.y0,
+                                 box.x1 - box.x0, box.y1 - box.y0);
+        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    } else if (t.image != nullptr) {
+        pixman_image_composite32(op, src, mask, t.image, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
+                                 box.y1 - box.y0);
+        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    }
+    if (mask) pixman_image_unref(mask);
+    pixman_image_set_transform(src, nullptr);
+    if (sub) pixman_image_unref(src);
+}
+
+}  // namespace
 
 void Renderer::LayerDeleter::operator()(Layer* layer) const {
     if (layer == nullptr) return;
@@ -183,6 +376,10 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
         if (s.frameCr) cairo_destroy(s.frameCr);
         if (s.frame) cairo_surface_destroy(s.frame);
         s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        s.frameCr = cairo_create(s.frame);
+    } else if (cairo_status(s.frameCr) != CAIRO_STATUS_SUCCESS) {
+        // A context in error stays so: start a fresh one rather than draw nothing ever after.
+        cairo_destroy(s.frameCr);
         s.frameCr = cairo_create(s.frame);
     }
     cairo_t* cr = s.frameCr;
@@ -281,8 +478,14 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
     if (!usable(m)) return;
     if (deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height).intersect(t->clip).empty()) return;
 
-    Color3B tint{toByte(ctx.color.r / 255.f * style.tint.r), toByte(ctx.color.g / 255.f * style.tint.g),
-                 toByte(ctx.color.b / 255.f * style.tint.b)};
+    Color4F tintF(ctx.color.r / 255.f * style.tint.r, ctx.color.g / 255.f * style.tint.g,
+                  ctx.color.b / 255.f * style.tint.b, 1.f);
+    Color3B tint{toByte(tintF.r), toByte(tintF.g), toByte(tintF.b)};
+    pixman_op_t op;
+    if (t->clipIsBox && pixmanOperator(style.blend, &op)) {
+        drawQuadFast(*t, b, tr, m, op, tintF, alpha);
+        return;
+    }
     cairo_pattern_t* pattern = b->patternFor(tint);
     if (pattern == nullptr) return;
     cairo_pattern_set_filter(pattern, filterFor(m));
@@ -314,7 +517,9 @@ void setColor(cairo_t* cr, const Color4F& c, const DrawContext& ctx) {
 void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
                            const Color4F& border, const DrawContext& ctx) {
     State::Target* t = _state->current();
-    if (t == nullptr || points.size() < 2) return;
+    if (t == nullptr || points.size() < 2 || !std::isfinite(borderWidth)) return;
+    for (const Vec2& p : points)
+        if (!finite(p)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -340,7 +545,8 @@ void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill,
 void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color,
                            const DrawContext& ctx) {
     State::Target* t = _state->current();
-    if (t == nullptr || !(radius > 0.f) || color.a <= 0.f) return;
+    if (t == nullptr || !(radius > 0.f) || !std::isfinite(radius) || color.a <= 0.f || !finite(from) || !finite(to))
+        return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -358,7 +564,7 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
 
 void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color, const DrawContext& ctx) {
     State::Target* t = _state->current();
-    if (t == nullptr || !(radius > 0.f) || color.a <= 0.f) return;
+    if (t == nullptr || !(radius > 0.f) || !std::isfinite(radius) || color.a <= 0.f || !finite(centre)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -375,6 +581,8 @@ void Renderer::drawTriangleStrip(const std::vector<Vec2>& v, const std::vector<C
                                  const DrawContext& ctx) {
     State::Target* t = _state->current();
     if (t == nullptr || v.size() < 3 || colors.size() < v.size()) return;
+    for (const Vec2& p : v)
+        if (!finite(p)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
     cairo_t* cr = t->cr;
@@ -466,28 +674,43 @@ void Renderer::pushClipRect(const Rect& rect, const DrawContext& ctx) {
     if (t == nullptr) return;
     cairo_t* cr = t->cr;
     cairo_save(cr);
-    t->clipStack.push_back(t->clip);
+    t->clipStack.emplace_back(t->clip, t->clipIsBox);
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     cairo_new_path(cr);
+    cairo_identity_matrix(cr);
     if (!usable(m) || !(rect.size.width > 0.f) || !(rect.size.height > 0.f)) {
         // Nothing gets through a degenerate clip.
-        cairo_identity_matrix(cr);
         cairo_rectangle(cr, 0, 0, 0, 0);
         cairo_clip(cr);
         t->clip = {0, 0, 0, 0};
+        return;
+    }
+    if (m.xy == 0.0 && m.yx == 0.0) {
+        // Upright: clip to whole pixels, the same for both drawing paths.
+        double x0 = rect.origin.x, y0 = rect.origin.y, x1 = rect.getMaxX(), y1 = rect.getMaxY();
+        cairo_matrix_transform_point(&m, &x0, &y0);
+        cairo_matrix_transform_point(&m, &x1, &y1);
+        auto px = [](double v) { return static_cast<int>(std::lround(std::max(-1e8, std::min(1e8, v)))); };
+        Box b{px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
+        t->clip = t->clip.intersect(b);
+        if (t->clip.empty()) t->clip = {0, 0, 0, 0};
+        cairo_rectangle(cr, t->clip.x0, t->clip.y0, t->clip.x1 - t->clip.x0, t->clip.y1 - t->clip.y0);
+        cairo_clip(cr);
         return;
     }
     cairo_set_matrix(cr, &m);
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr);
     t->clip = t->clip.intersect(deviceBox(m, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+    t->clipIsBox = false;
 }
 
 void Renderer::popClip() {
     State::Target* t = _state->current();
     if (t == nullptr || t->clipStack.empty()) return;
     cairo_restore(t->cr);
-    t->clip = t->clipStack.back();
+    t->clip = t->clipStack.back().first;
+    t->clipIsBox = t->clipStack.back().second;
     t->clipStack.pop_back();
 }
 

@@ -90,33 +90,53 @@ cairo_pattern_t* paddedPattern(cairo_surface_t* s) {
     return p;
 }
 
+pixman_image_t* wrap(cairo_surface_t* s, bool opaque) {
+    cairo_surface_flush(s);
+    return pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, cairo_image_surface_get_width(s),
+                                    cairo_image_surface_get_height(s),
+                                    reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+                                    cairo_image_surface_get_stride(s));
+}
+
 }  // namespace
 
 Texture::Backend::~Backend() {
+    scaled.drop();
     dropTinted();
+    dropImage();
     if (pattern) cairo_pattern_destroy(pattern);
     if (surface) cairo_surface_destroy(surface);
 }
 
 void Texture::Backend::adopt(cairo_surface_t* s) {
+    scaled.drop();
     dropTinted();
+    dropImage();
     if (pattern) cairo_pattern_destroy(pattern);
     if (surface) cairo_surface_destroy(surface);
     surface = s;
     pattern = s ? paddedPattern(s) : nullptr;
+    opaque = false;
     ++version;
 }
 
 void Texture::Backend::touch() {
     ++version;
+    if (opaque) dropImage();
     opaque = false;
 }
 
 int Texture::Backend::width() const { return surface ? cairo_image_surface_get_width(surface) : 0; }
 int Texture::Backend::height() const { return surface ? cairo_image_surface_get_height(surface) : 0; }
 
+void Texture::Backend::dropImage() {
+    if (_image) pixman_image_unref(_image);
+    _image = nullptr;
+}
+
 void Texture::Backend::dropTinted() {
     for (Tinted& t : _tinted) {
+        if (t.image) pixman_image_unref(t.image);
         cairo_pattern_destroy(t.pattern);
         cairo_surface_destroy(t.surface);
     }
@@ -126,11 +146,28 @@ void Texture::Backend::dropTinted() {
 cairo_pattern_t* Texture::Backend::patternFor(const Color3B& tint) {
     if (surface == nullptr) return nullptr;
     if (tint == Color3B::white()) return pattern;
+    Tinted* t = tinted(tint);
+    return t ? t->pattern : nullptr;
+}
+
+pixman_image_t* Texture::Backend::imageFor(const Color3B& tint) {
+    if (surface == nullptr) return nullptr;
+    if (tint == Color3B::white()) {
+        if (_image == nullptr) _image = wrap(surface, opaque);
+        return _image;
+    }
+    Tinted* t = tinted(tint);
+    if (t == nullptr) return nullptr;
+    if (t->image == nullptr) t->image = wrap(t->surface, opaque);
+    return t->image;
+}
+
+Texture::Backend::Tinted* Texture::Backend::tinted(const Color3B& tint) {
     ++_uses;
     for (Tinted& t : _tinted) {
         if (t.color == tint && t.version == version) {
             t.lastUse = _uses;
-            return t.pattern;
+            return &t;
         }
     }
     constexpr size_t kMaxTinted = 4;
@@ -141,8 +178,10 @@ cairo_pattern_t* Texture::Backend::patternFor(const Color3B& tint) {
     } else {
         slot = &*std::min_element(_tinted.begin(), _tinted.end(),
                                   [](const Tinted& a, const Tinted& b) { return a.lastUse < b.lastUse; });
+        if (slot->image) pixman_image_unref(slot->image);
         cairo_pattern_destroy(slot->pattern);
         cairo_surface_destroy(slot->surface);
+        *slot = Tinted();
     }
     int w = width(), h = height();
     cairo_surface_flush(surface);
@@ -170,7 +209,7 @@ cairo_pattern_t* Texture::Backend::patternFor(const Color3B& tint) {
     slot->lastUse = _uses;
     slot->surface = copy;
     slot->pattern = paddedPattern(copy);
-    return slot->pattern;
+    return slot;
 }
 
 Texture* createTextureWithSurface(cairo_surface_t* surface) {

@@ -3,6 +3,7 @@
 // Internal to the engine: what a Texture holds on the Cairo side. Not for game code.
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,26 @@ struct Texture::Backend {
     // The picture with its colour multiplied by `tint`; the plain pattern for white. Copies
     // are kept for a few recent tints.
     cairo_pattern_t* patternFor(const Color3B& tint);
+    // The same pixels as a pixman image (for the renderer's quad path); opaque pictures are
+    // marked so, which lets blending skip work. Owned by the backend.
+    pixman_image_t* imageFor(const Color3B& tint);
+
+    // A large upright picture drawn scaled the same way frame after frame (a background) is
+    // scaled once and then copied. The renderer keeps the copy here, with what it was made for.
+    struct ScaledCopy {
+        uint64_t version = 0;
+        Color3B tint;
+        int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;  // part of the texture
+        double xx = 0, yy = 0, fx = 0, fy = 0;    // scale and sub-pixel offset on the target
+        int width = 0, height = 0;
+        int seen = 0;                     // draws in a row with these settings
+        pixman_image_t* image = nullptr;  // made on the second such draw
+        void drop() {
+            if (image) pixman_image_unref(image);
+            *this = ScaledCopy();
+        }
+    };
+    ScaledCopy scaled;
 
 private:
     struct Tinted {
@@ -42,10 +63,14 @@ private:
         uint64_t lastUse = 0;
         cairo_surface_t* surface = nullptr;
         cairo_pattern_t* pattern = nullptr;
+        pixman_image_t* image = nullptr;
     };
     std::vector<Tinted> _tinted;
     uint64_t _uses = 0;
+    pixman_image_t* _image = nullptr;  // view of `surface`
     void dropTinted();
+    void dropImage();
+    Tinted* tinted(const Color3B& tint);
 };
 
 namespace pixels {

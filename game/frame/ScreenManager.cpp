@@ -120,11 +120,11 @@ void ScreenManager::changeScene(CURRENTSCENE scene, bool withLoading) {
     }
 
     currentScene = scene;
-    ButtonLayer::getInstance()->setNextVisible(false);
+    if (ButtonLayer* bar = ButtonLayer::getInstance()) bar->setNextVisible(false);
     EffectLayer* effectLayer = EffectLayer::getInstance();
-    effectLayer->removeAllChildren();
+    if (effectLayer != nullptr) effectLayer->removeAllChildren();
 
-    LoadingView* curtain = withLoading ? eng::create<LoadingView>() : nullptr;
+    LoadingView* curtain = withLoading && effectLayer != nullptr ? eng::create<LoadingView>() : nullptr;
     if (curtain == nullptr) {
         // Without the curtain (or when none could be made) the scene changes at once.
         emptyMainLayer();
@@ -132,12 +132,16 @@ void ScreenManager::changeScene(CURRENTSCENE scene, bool withLoading) {
         return;
     }
     effectLayer->addChild(curtain, LoadingView::kZOrder);
+    // The timetable runs on the curtain: removing the curtain cancels what is still pending.
+    auto tearDown = [] { ScreenManager::getInstance()->tearDownScene(); };
+    auto purge = [] { eng::Engine::getInstance().purgeCachedData(); };
+    auto build = [] { ScreenManager::getInstance()->loadingCallBack(); };
+    auto clear = [curtain] { curtain->onClear(); };
     curtain->runAction(eng::Sequence::create(
-        eng::DelayTime::create(kTeardownTime), eng::CallFunc::create([this] { tearDownScene(); }),
-        eng::DelayTime::create(kPurgeTime - kTeardownTime),
-        eng::CallFunc::create([] { eng::Engine::getInstance().purgeCachedData(); }),
-        eng::DelayTime::create(kBuildTime - kPurgeTime), eng::CallFunc::create([this] { loadingCallBack(); }),
-        eng::DelayTime::create(kClearTime - kBuildTime), eng::CallFunc::create([curtain] { curtain->onClear(); })));
+        eng::DelayTime::create(kTeardownTime), eng::CallFunc::create(tearDown),
+        eng::DelayTime::create(kPurgeTime - kTeardownTime), eng::CallFunc::create(purge),
+        eng::DelayTime::create(kBuildTime - kPurgeTime), eng::CallFunc::create(build),
+        eng::DelayTime::create(kClearTime - kBuildTime), eng::CallFunc::create(clear)));
 }
 
 void ScreenManager::tearDownScene() {
@@ -161,7 +165,7 @@ void ScreenManager::tearDownScene() {
 void ScreenManager::loadingCallBack() {
     const CURRENTSCENE scene = currentScene;
     if (scene != SCENE_LOGO) SoundManager::getInstance()->playBgSound(kMusic);
-    ButtonLayer::getInstance()->changeScene();
+    if (ButtonLayer* bar = ButtonLayer::getInstance()) bar->changeScene();
 
     SDKManager* sdk = SDKManager::getInstance();
     DataManager* data = DataManager::getInstance();

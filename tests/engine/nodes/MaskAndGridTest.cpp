@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Create.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/NodeGrid.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/nodes/DrawTestUtil.h"
 #include "tests/support/Harness.h"
@@ -121,4 +123,63 @@ TEST(NodeGrid, GridRectLimitsTheTiles) {
     eng::Image frame = renderFrame();
     EXPECT_PIXEL(frame, 30, 40, kBlack, 3);
     EXPECT_PIXEL(frame, 90, 40, kWhite, 3);  // outside the grid: drawn as it is
+}
+
+namespace {
+
+// A container clipping its children to its content box, as scroll views do.
+class ClipBox : public eng::Node {
+public:
+    void visit(eng::Renderer& renderer, const eng::DrawContext& parent) override {
+        if (!isVisible()) return;
+        eng::DrawContext ctx = childContext(parent);
+        renderer.pushClipRect(eng::Rect(eng::Vec2(), getContentSize()), ctx);
+        for (eng::Node* child : getChildren()) child->visit(renderer, ctx);
+        renderer.popClip();
+    }
+};
+
+}  // namespace
+
+TEST(Renderer, ClipRectsNestAndTurnWithTheNode) {
+    test::Harness h(eng::Size(100, 100));
+    auto* outer = eng::create<ClipBox>();
+    outer->setContentSize(eng::Size(60, 60));
+    outer->setPosition(10, 10);  // clips to 10..70
+    h.scene()->addChild(outer);
+    auto* inner = eng::create<ClipBox>();
+    inner->setContentSize(eng::Size(40, 40));
+    inner->setPosition(30, 30);  // 40..80 on screen, cut by the outer clip at 70
+    outer->addChild(inner);
+    Sprite* fill = solidSprite(100, 100, kGreen);
+    fill->setAnchorPoint(Vec2(0, 0));
+    fill->setPosition(-40, -40);  // covers the window
+    inner->addChild(fill);
+    Sprite* after = solidSprite(10, 10, kRed);  // drawn after the clips are gone
+    after->setPosition(90, 90);
+    h.scene()->addChild(after);
+
+    eng::Image frame = renderFrame();
+    EXPECT_PIXEL(frame, 45, 45, kGreen, 2);
+    EXPECT_PIXEL(frame, 65, 65, kGreen, 2);
+    EXPECT_PIXEL(frame, 75, 60, kBlack, 2);  // outside the outer clip
+    EXPECT_PIXEL(frame, 35, 50, kBlack, 2);  // outside the inner clip
+    EXPECT_PIXEL(frame, 90, 90, kRed, 2);
+
+    // Turned by 45 degrees about its centre, the clip is a diamond.
+    h.scene()->removeAllChildren();
+    auto* turned = eng::create<ClipBox>();
+    turned->setContentSize(eng::Size(40, 40));
+    turned->setAnchorPoint(Vec2(0.5f, 0.5f));
+    turned->setPosition(50, 50);
+    turned->setRotation(45);
+    h.scene()->addChild(turned);
+    Sprite* cover = solidSprite(200, 200, kGreen);
+    cover->setPosition(20, 20);
+    turned->addChild(cover);
+    frame = renderFrame();
+    EXPECT_PIXEL(frame, 50, 50, kGreen, 2);
+    EXPECT_PIXEL(frame, 50, 75, kGreen, 2);  // a corner of the diamond reaches 50 + 28
+    EXPECT_PIXEL(frame, 33, 33, kBlack, 2);  // a corner of the upright box: cut away
+    EXPECT_PIXEL(frame, 67, 67, kBlack, 2);
 }

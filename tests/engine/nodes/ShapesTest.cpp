@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/MotionStreak.h"
 #include "tests/engine/nodes/DrawTestUtil.h"
@@ -69,4 +71,27 @@ TEST(MotionStreak, TrailsBehindAndFades) {
     h.advance(0.6);
     EXPECT_LE(streak->getPointCount(), 1u);
     EXPECT_EQ(inkCount(renderFrame(), 0, 0, 200, 100), 0);
+}
+
+// Shapes with values that are not numbers are left out; everything else still draws, in this
+// frame and the next.
+TEST(DrawNode, BadNumbersDoNotStopDrawing) {
+    test::Harness h(eng::Size(100, 100));
+    const float nan = std::nanf(""), inf = INFINITY;
+    eng::DrawNode* d = eng::DrawNode::create();
+    h.scene()->addChild(d);
+    d->drawDot(Vec2(nan, 10), 5, Color4F(1, 0, 0, 1));
+    d->drawDot(Vec2(10, 10), inf, Color4F(1, 0, 0, 1));
+    d->drawSegment(Vec2(0, 0), Vec2(inf, 50), 3, Color4F(1, 0, 0, 1));
+    d->drawPolygon({Vec2(0, 0), Vec2(nan, 0), Vec2(5, 5)}, Color4F(1, 0, 0, 1), 1, Color4F(1, 0, 0, 1));
+    d->drawDot(Vec2(50, 50), 8, Color4F(0, 1, 0, 1));
+    eng::DrawNode* scaledAway = eng::DrawNode::create();
+    scaledAway->setScale(0);
+    scaledAway->drawDot(Vec2(0, 0), 5, Color4F(1, 0, 0, 1));
+    h.scene()->addChild(scaledAway);
+    for (int frame = 0; frame < 2; ++frame) {
+        eng::Image image = renderFrame();
+        EXPECT_PIXEL(image, 50, 50, kGreen, 2);
+        EXPECT_EQ(inkCount(image, 0, 0, 100, 100), inkCount(image, 40, 40, 60, 60));
+    }
 }

@@ -195,3 +195,66 @@ TEST_F(SpriteDraw, MissingPictureGivesVisiblePlaceholderAndOneWarning) {
     h.scene()->addChild(a);
     EXPECT_PIXEL(renderFrame(), 50, 40, kMagenta, 2);
 }
+
+// Turned sprites take another drawing path than upright ones: the same colours must come out.
+TEST_F(SpriteDraw, TurnedSpritesBlendLikeUprightOnes) {
+    writePng(dir, "white.png", solidImage(20, 20, kWhite));
+    writePng(dir, "dim.png", solidImage(20, 20, Color4B(100, 60, 40, 255)));
+    for (float rotation : {0.f, 30.f, 45.f}) {
+        SCOPED_TRACE(rotation);
+        h.scene()->removeAllChildren();
+        Sprite* tinted = Sprite::create("white.png");
+        tinted->setPosition(25, 40);
+        tinted->setRotation(rotation);
+        tinted->setColor(eng::Color3B(255, 128, 0));
+        tinted->setOpacity(128);
+        h.scene()->addChild(tinted);
+        for (float x : {68.f, 72.f}) {
+            Sprite* light = Sprite::create("dim.png");
+            light->setPosition(x, 40);
+            light->setRotation(rotation);
+            light->setBlendFunc(eng::BlendFunc::additive());
+            light->setColor(eng::Color3B(255, 255, 128));
+            h.scene()->addChild(light);
+        }
+        eng::Image frame = renderFrame(Color4B(20, 20, 20, 255));
+        EXPECT_PIXEL(frame, 25, 40, Color4B(138, 74, 10, 255), 3);  // half of orange over the background
+        EXPECT_PIXEL(frame, 70, 40, Color4B(220, 140, 60, 255), 3);  // both lights, tinted, added
+        EXPECT_PIXEL(frame, 25, 60, Color4B(20, 20, 20, 255), 0);    // away from the sprite
+    }
+}
+
+// A large picture drawn scaled the same way frame after frame is scaled once and copied after
+// that; moving it, scaling it again or changing its pixels must still show the truth.
+TEST_F(SpriteDraw, LargeScaledPictureStaysRightAcrossFrames) {
+    eng::Texture* texture = eng::Texture::createWithImage(quadrantImage(100, 100));
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setScale(3);
+    s->setPosition(50, 40);  // 300 x 300 around it: the window (100 x 80) sees the middle
+    h.scene()->addChild(s);
+    auto check = [&](float cx, float cy) {
+        eng::Image frame = renderFrame();
+        int x = int(cx), y = int(cy);
+        EXPECT_PIXEL(frame, x - 5, y + 5, kRed, 3);
+        EXPECT_PIXEL(frame, x + 5, y + 5, kGreen, 3);
+        EXPECT_PIXEL(frame, x - 5, y - 5, kBlue, 3);
+        EXPECT_PIXEL(frame, x + 5, y - 5, kWhite, 3);
+        return frame;
+    };
+    eng::Image first = check(50, 40);
+    eng::Image second = check(50, 40);
+    eng::Image third = check(50, 40);
+    EXPECT_EQ(std::vector<uint8_t>(second.getData(), second.getData() + second.getDataSize()),
+              std::vector<uint8_t>(third.getData(), third.getData() + third.getDataSize()));
+    s->setPosition(30, 25);  // whole pixels
+    check(30, 25);
+    check(30, 25);
+    s->setPosition(30.5f, 25.25f);  // a fraction: scaled anew
+    check(30.5f, 25.25f);
+    check(30.5f, 25.25f);
+    s->setScale(2.5f);
+    check(30.5f, 25.25f);
+    check(30.5f, 25.25f);
+    texture->updateWithImage(solidImage(100, 100, kMagenta));
+    EXPECT_PIXEL(renderFrame(), 30, 25, kMagenta, 3);
+}

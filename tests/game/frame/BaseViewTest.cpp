@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/frame/BaseView.h"
+#include "game/frame/MainLayer.h"
 #include "game/frame/SUIADView.h"
 #include "game/frame/SUIManager.h"
 #include "game/frame/SUIView.h"
@@ -57,6 +58,9 @@ class BaseViewTest : public ::testing::Test {
 protected:
     BaseViewTest() {
         h.launch();  // the root scene and the sound search path
+        // The splash goes, and with it its change to the title, which would reset the pop-up
+        // count in the middle of a test.
+        game::MainLayer::getInstance()->removeAllChildren();
         opener = eng::create<BaseView>();
         opener->setName("opener");
         h.scene()->addChild(opener);

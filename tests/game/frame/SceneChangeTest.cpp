@@ -26,6 +26,8 @@
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/frame/SUIManager.h"
+#include "game/frame/TrophyManager.h"
+#include "game/frame/TrophyOpenView.h"
 #include "game/frame/TrophyView.h"
 #include "game/frame/UiLayer.h"
 #include "game/promo/QzAppManager.h"
@@ -263,6 +265,40 @@ TEST(SceneChange, HousekeepingBeforeEveryChange) {
     EXPECT_EQ(SUIManager::getInstance()->getSUIView_index(), 0);
     EXPECT_EQ(effect->getParent(), nullptr) << "the effect layer is emptied";
     EXPECT_EQ(ScreenManager::getInstance()->currentScene, SCENE_MAP);
+}
+
+TEST(SceneChange, PendingTrophyStopsTheChangeAfterTheFirstSteps) {
+    struct Case {
+        int from, to;
+        bool stops;
+    };
+    const Case cases[] = {
+        {SCENE_MAP, SCENE_ZHILIAO, true},
+        {SCENE_HOME, SCENE_MAP, false},   // leaving the title never asks
+        {SCENE_LOGO, SCENE_HOME, false},  // nor leaving the splash
+        {SCENE_MAP, SCENE_TROPHY, false}, // nor going to the trophy room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        test::GameHarness h;
+        answerAdverts(h);
+        h.launch();
+        ScreenManager* screens = ScreenManager::getInstance();
+        screens->changeScene(static_cast<CURRENTSCENE>(c.from), false);
+        TrophyManager::getInstance()->setNewOpenTrophy(1);
+        SUIManager::getInstance()->setSUIView_index(2);
+        Journal::getInstance().clear();
+
+        screens->changeScene(static_cast<CURRENTSCENE>(c.to), true);
+        EXPECT_EQ(h.javaCalls().at(0), "hideBanner");
+        EXPECT_EQ(SUIManager::getInstance()->getSUIView_index(), 0);
+        EXPECT_EQ(screens->currentScene, c.stops ? c.from : c.to);
+        EXPECT_EQ(curtains().size(), c.stops ? 0u : 1u);
+        size_t popUps = 0;
+        for (eng::Node* child : UiLayer::getInstance()->getChildren())
+            if (dynamic_cast<TrophyOpenView*>(child)) ++popUps;
+        EXPECT_EQ(popUps, c.stops ? 1u : 0u);
+    }
 }
 
 TEST(SceneChange, SecondChangeDuringARunningCurtainReplacesIt) {
