@@ -8,10 +8,14 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/frame/BaseView.h"
+#include "game/frame/EffectLayer.h"
+#include "game/frame/HomeView.h"
 #include "game/frame/LanguageManager.h"
 #include "game/frame/LanguagePaoPaoView.h"
 #include "game/frame/LanguageView.h"
+#include "game/frame/MainLayer.h"
 #include "game/frame/UiLayer.h"
+#include "game/promo/QzAppManager.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -99,7 +103,10 @@ TEST(LanguageManagerTest, EveryTableHoldsEveryIdInItsOwnWords) {
 
 class LanguageViewsTest : public ::testing::Test {
 protected:
-    LanguageViewsTest() { h.launch(); }
+    LanguageViewsTest() {
+        h.launch();
+        h.advance(4.0);  // past the splash and the curtain to the title, which stays
+    }
 
     // A view below the picker that would take every touch.
     struct Below : game::BaseView {
@@ -188,6 +195,58 @@ TEST_F(LanguageViewsTest, ThePickerOffersEveryLanguageAndSwallowsEveryTouch) {
     EXPECT_TRUE(h.soundsPlayed().empty()) << "closing is silent";
     h.tap({384, 512});
     EXPECT_GT(below->touches, 0) << "with the picker gone touches reach the view below";
+}
+
+// A pick, seen from the title: the table changes at once, the title is rebuilt behind the
+// curtain, and the changed-flag lives from the pick to the teardown 0.3 s later, which also
+// removes the picker and resets the promotion locale.
+TEST(LanguagePick, RebuildsTheTitleBehindTheCurtain) {
+    struct Case {
+        game::LANGUAGE_TYPE pick;
+        const char* locale;
+    };
+    for (const Case& c : {Case{game::LANGUAGE_ARABIC, "en-US"}, Case{game::LANGUAGE_CHINESE, "zh-CN"},
+                          Case{game::LANGUAGE_ENGLISH, "en-US"}}) {  // English is already current
+        SCOPED_TRACE("pick " + std::to_string(c.pick));
+        test::GameHarness h;
+        for (const char* method : {"showBanner", "hideBanner", "addAdmobInterstitial", "showAdmobInterstitial"})
+            h.javaHas(method);
+        h.launch();
+        h.advance(4.0);
+        eng::Node* title = game::MainLayer::getInstance()->getUINode();
+        ASSERT_NE(dynamic_cast<game::HomeView*>(title), nullptr);
+        LanguageManager* languages = LanguageManager::getInstance();
+        ASSERT_EQ(languages->getCurrentLanguage(), game::LANGUAGE_ENGLISH);
+
+        auto* picker = eng::create<game::LanguageView>();
+        game::UiLayer::getInstance()->addChild(picker);
+        eng::Node* button = nullptr;
+        for (eng::Node* child : picker->getUINode()->getChildren())
+            if (child->getName() == "language" && child->getTag() == c.pick) button = child;
+        ASSERT_NE(button, nullptr);
+        h.tap(h.nodeCentre(button));
+
+        EXPECT_EQ(languages->getCurrentLanguage(), c.pick);
+        const std::string line = languages->getInfo("14");
+        EXPECT_FALSE(line.empty());
+        EXPECT_TRUE(languages->getIsXiuGai());
+        EXPECT_EQ(h.soundsPlayed(), std::vector<std::string>{"doudou.mp3"});
+        EXPECT_NE(game::EffectLayer::getInstance()->getChildrenCount(), 0u) << "the curtain";
+
+        h.advance(0.25);
+        EXPECT_TRUE(languages->getIsXiuGai()) << "until the teardown";
+        EXPECT_EQ(picker->getParent(), game::UiLayer::getInstance()) << "a pick leaves the picker to the teardown";
+        h.advance(0.1);
+        EXPECT_FALSE(languages->getIsXiuGai()) << "cleared at the teardown";
+        EXPECT_EQ(game::UiLayer::getInstance()->getChildrenCount(), 0u);
+        EXPECT_EQ(game::QzAppManager::getInstance()->country, c.locale);
+
+        h.advance(1.0);
+        eng::Node* rebuilt = game::MainLayer::getInstance()->getUINode();
+        EXPECT_NE(dynamic_cast<game::HomeView*>(rebuilt), nullptr);
+        EXPECT_NE(rebuilt, title);
+        EXPECT_EQ(languages->getInfo("14"), line) << "the pick lasts";
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class HeadManagerTest : public ::testing::Test {
 protected:
     HeadManagerTest() {
         h.launch();
+        h.advance(4.0);  // past the splash and the curtain to the title, which stays
         layer = game::EffectLayer::getInstance();
         layer->removeAllChildren();
     }
