@@ -8,6 +8,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/EffectLayer.h"
+#include "game/frame/EffectManager.h"
 #include "game/frame/PrintScreenManager.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
@@ -32,7 +33,7 @@ void PrintScreenView::onRun() {
     const eng::Size& window = eng::Engine::getInstance().getWinSize();
     ScreenManager* screen = ScreenManager::getInstance();
 
-    // TODO(bar): EffectManager::getInstance()->addPrintScreen(); the camera flash.
+    EffectManager::getInstance()->addPrintScreen();
     runAction(eng::Sequence::create(eng::DelayTime::create(kFlashTime),
                                     eng::CallFunc::create([] { setEffectLayerVisible(false); })));
     SoundManager::getInstance()->playEffect("printscreen/xiangji.mp3");
