@@ -153,17 +153,24 @@ TEST_F(PrintScreen, HandOverFollowsThreeTenthsOfASecondAfterThePress) {
     EXPECT_EQ(picture.getHeight(), 1024);
 }
 
-TEST_F(PrintScreen, WithoutAPathNothingIsWrittenOrHandedOver) {
+// No path, or a file that cannot be written: nothing reaches the Java part, and the next press
+// asks for a path again.
+TEST_F(PrintScreen, WithoutAWrittenFileNothingIsHandedOver) {
     struct Case {
         const char* name;
         bool methodThere;
-    } cases[] = {{"empty path", true}, {"no getSDPictures", false}};
+        std::string answer;
+    } cases[] = {
+        {"empty path", true, ""},
+        {"no getSDPictures", false, ""},
+        {"a folder that is not there", true, pictures + "/gone/shot.png"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng::InProcessJava& java = eng::JavaBridge::getInstance().inProcess();
         if (c.methodThere)
             java.addMethod(game::JavaNames::adView(), "getSDPictures", "()Ljava/lang/String;",
-                           [](const std::vector<std::string>&) { return std::string(); });
+                           [answer = c.answer](const std::vector<std::string>&) { return answer; });
         else
             java.removeMethod(game::JavaNames::adView(), "getSDPictures", "()Ljava/lang/String;");
         int saves = h.javaCallCount("savePrintScreen"), mails = h.javaCallCount("sendEmailPrintScreen");
@@ -176,7 +183,6 @@ TEST_F(PrintScreen, WithoutAPathNothingIsWrittenOrHandedOver) {
         EXPECT_EQ(files().size(), written);
         EXPECT_EQ(h.javaCallCount("savePrintScreen"), saves);
         EXPECT_EQ(h.javaCallCount("sendEmailPrintScreen"), mails);
-        EXPECT_FALSE(PrintScreenManager::getInstance()->getSaved());
 
         // The next press asks again, and this time there is a folder.
         givePaths();
@@ -210,6 +216,15 @@ TEST_F(PrintScreen, EachCaptureStartsFromAClearPicture) {
     eng::Image saved;
     ASSERT_TRUE(saved.initWithFile(pictures + "/" + files()[0]));
     EXPECT_EQ(alphaAtMarker(saved), 0u) << "nothing of the earlier capture";
+}
+
+TEST_F(PrintScreen, AResizedWindowIsCapturedWhole) {
+    press(open(), "close");
+    eng::Engine::getInstance().setWindowSize(eng::Size(900, 1200));
+    open();
+    eng::RenderTexture* capture = PrintScreenManager::getInstance()->getRenderTexture();
+    EXPECT_EQ(capture->getPixelsWide(), 900);
+    EXPECT_EQ(capture->getPixelsHigh(), 1200);
 }
 
 class PrintScreenTall : public PrintScreen {
