@@ -1,6 +1,7 @@
 #include "engine/core/FileUtils.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -28,7 +29,13 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setDefaultRoot(const std::string& root) { _root = root; }
+// Kept absolute, so that every resolved path is absolute too and a path resolved once can be
+// resolved again (a particle file's picture is looked for beside the file).
+void FileUtils::setDefaultRoot(const std::string& root) {
+    std::error_code ignored;
+    _root = root.empty() ? root : std::filesystem::absolute(root, ignored).lexically_normal().string();
+    if (_root.empty()) _root = root;
+}
 
 void FileUtils::addSearchPath(const std::string& path) { _paths.push_back(path); }
 

@@ -10,6 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -72,25 +73,8 @@ void BaseView::onEnter() {
 }
 
 eng::EventListenerTouchOneByOne* BaseView::createTouchListener() {
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    eng::EventListenerTouchOneByOne* listener = bindTouchHandlers(this);
     listener->retain();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        onTouchCancelled(touch, event);
-    };
     return listener;
 }
 

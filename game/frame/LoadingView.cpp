@@ -1,5 +1,6 @@
 #include "game/frame/LoadingView.h"
 
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/ScreenManager.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -18,24 +20,7 @@ void LoadingView::onEnter() {
     built = true;
 
     // Owned by the dispatcher and tied to this node: it goes with the curtain.
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
-        eng::RefGuard keep(this);
-        onTouchCancelled(touch, event);
-    };
+    eng::EventListenerTouchOneByOne* listener = bindTouchHandlers(this);
     eng::Engine::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
     eng::NodeGrid::onEnter();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/toolkit/StepView.h"
+#include "game/toolkit/ToolView.h"
+
+namespace game {
+
+// A tool tray that follows its stage's steps: it ticks the tool whose task the new step has
+// finished, then enables the next tool 1 s later (0.1 s when nothing was ticked). The delay is
+// an action of the tray, so a slide of the tray, any other stop of its actions or its removal
+// cancels the step still pending.
+class StepToolView : public ToolView {
+public:
+    static constexpr double kTickedDelay = 1.0;
+    static constexpr double kPlainDelay = 0.1;
+
+    // Stores the step, runs the tick pass now and decodeStep() after the delay; decodeStep
+    // reads the step when it runs, so two changes inside the delay both see the later one.
+    void changeStep(GAME_STEP value);
+    // Ticks the tool the stored step has finished; true when a tick was shown.
+    virtual bool decodeStep_DuiGou() = 0;
+    // Enables what the stored step needs.
+    virtual void decodeStep() = 0;
+
+    GAME_STEP step = 1;
+};
+
+}  // namespace game
