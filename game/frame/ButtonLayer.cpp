@@ -10,9 +10,11 @@
 #include "game/frame/EffectManager.h"
 #include "game/frame/MainLayer.h"
 #include "game/frame/ParManager.h"
+#include "game/frame/PrintScreenView.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/Singletons.h"
 #include "game/frame/SoundManager.h"
+#include "game/frame/UiLayer.h"
 #include "game/promo/QzAppZhuAnNiuView.h"
 #include "game/promo/SDKManager.h"
 #include "game/stages/beauty/HuaZhuangView.h"
@@ -256,7 +258,7 @@ void ButtonLayer::onMusicOn(eng::Ref* sender) {
 }
 
 void ButtonLayer::onSave(eng::Ref*) {
-    // The screenshot panel is not built yet; until it is, the camera only answers the tap.
+    if (auto* panel = eng::create<PrintScreenView>()) UiLayer::getInstance()->addHideBannerUI(panel);
     click();
     EffectManager::getInstance()->playToFlatToInit(saveItem, itemScale, itemScale);
 }

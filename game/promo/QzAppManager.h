@@ -29,6 +29,10 @@ class QzAppManager {
 public:
     static QzAppManager* getInstance();
 
+    // The promotion locale code: worked out from the device language the first time it is
+    // asked ("en-US" when nothing matches), then kept for the run.
+    std::string getCountry();
+
     std::vector<QZAPP_TYPE> appList;
     // "zh-CN", "en-US", ...; "" until worked out.
     std::string country;

@@ -42,6 +42,9 @@ void QzSDKManager::onBannerSuccess() { hideBanner(); }
 // The house interstitial and its pacing are not built yet: nothing is shown or counted.
 void QzSDKManager::showInterstitial(bool /*counted*/) {}
 
+// The more-apps panel comes with the house interstitial panels; until then nothing opens.
+void QzSDKManager::showInterstitialMoreApp() {}
+
 bool QzSDKManager::getInterstitialMax() { return interstitialCount > 9; }
 
 void QzSDKManager::showInterstitialTuiChu() {

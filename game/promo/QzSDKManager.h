@@ -25,6 +25,8 @@ public:
     void showInterstitial(bool counted);
     // Ten or more counted house interstitials have been shown in this run.
     bool getInterstitialMax();
+    // Opens the house interstitial with its more-apps button (the promotion buttons' tap).
+    void showInterstitialMoreApp();
     // Opens the exit panel unless one is open.
     void showInterstitialTuiChu();
 

@@ -64,8 +64,9 @@ TEST(SceneFlow, SplashCurtainAndTitleWithItsMusic) {
     const Moment moments[] = {
         {"splash.json", {"game::LogoView"}, {}},                    // 0.4 s
         {"curtain.json", {}, {"game::LoadingView"}},                // 1.0 s: torn down behind the curtain
-        {"built.json", {"game::HomeView"}, {"game::LoadingView"}},  // 1.9 s: built, the curtain up
-        {"title.json", {"game::HomeView"}, {}},                     // 3.6 s: the curtain is gone
+        // 1.9 s: built, with the title's bubbles under the curtain
+        {"built.json", {"game::HomeView"}, {"eng::ParticleSystem", "game::LoadingView"}},
+        {"title.json", {"game::HomeView"}, {"eng::ParticleSystem"}},  // 3.6 s: the curtain is gone
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.file);
