@@ -72,6 +72,7 @@ public:
     eng::Menu* getMenu() const { return menu; }
     eng::Menu* getNextMenu() const { return nextMenu; }
     eng::MenuItem* getNextItem() const { return nextItem; }
+    eng::MenuItem* getAchievementItem() const { return achievementItem; }
     const eng::Vec2& getMenuPosition() const { return menuPosition; }
 
 protected:
