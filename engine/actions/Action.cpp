@@ -10,6 +10,13 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { _target = nullptr; }
 
+void FiniteTimeAction::finish() {
+    if (getDuration() > 0.0)
+        update(1.f);
+    else
+        step(0.0);
+}
+
 bool ActionInterval::initWithDuration(double duration) {
     _duration = std::max(0.0, duration);
     return true;

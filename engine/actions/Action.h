@@ -40,6 +40,9 @@ public:
     FiniteTimeAction* clone() const override = 0;
     // The same change run backwards, where one exists (null otherwise).
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    // Brings the action to its end state: zero-length ones run once through step(), which does
+    // nothing for one already done.
+    void finish();
 
 protected:
     double _duration = 0.0;

@@ -7,17 +7,6 @@
 
 namespace eng {
 
-namespace {
-
-void finish(FiniteTimeAction* a) {
-    if (a->getDuration() > 0.0)
-        a->update(1.f);
-    else
-        a->step(0.0);
-}
-
-}  // namespace
-
 // --- Repeat ---
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return createAction<Repeat>(action, times); }
@@ -81,7 +70,7 @@ void Repeat::update(float t) {
         _inner->startWithTarget(_target);
     }
     while (_count < run) {
-        finish(_inner);
+        _inner->finish();
         _inner->stop();
         ++_count;
         _inner->startWithTarget(_target);

@@ -57,19 +57,6 @@ double Sequence::step(double dt) {
     return left;
 }
 
-namespace {
-
-// Brings a child to its end: zero-length children run once through step(), which does
-// nothing for one already done.
-void finish(FiniteTimeAction* a) {
-    if (a->getDuration() > 0.0)
-        a->update(1.f);
-    else
-        a->step(0.0);
-}
-
-}  // namespace
-
 void Sequence::update(float t) {
     const size_t n = _actions.size();
     if (n == 0 || _target == nullptr) return;
@@ -92,7 +79,7 @@ void Sequence::update(float t) {
     }
     while (_current < index) {
         startChild(_current);
-        finish(_actions[_current]);
+        _actions[_current]->finish();
         ++_current;
     }
 

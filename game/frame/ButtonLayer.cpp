@@ -21,6 +21,7 @@
 #include "game/stages/beauty/ZhuangBanView.h"
 #include "game/stages/care/JinGongView.h"
 #include "game/stages/challenge/TiaoZhanView.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -98,13 +99,8 @@ void ButtonLayer::onEnter() {
     // A bar that left with cleanup lost its listener; one that only moved keeps it.
     if (touchListener == nullptr || !touchListener->isRegistered()) {
         if (touchListener != nullptr) touchListener->release();
-        touchListener = eng::EventListenerTouchOneByOne::create();
+        touchListener = bindTouchHandlers(this);
         touchListener->retain();
-        touchListener->setSwallowTouches(true);
-        touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
         eng::Engine::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
     }
     eng::Layer::onEnter();

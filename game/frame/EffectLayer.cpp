@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "game/frame/Singletons.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -13,13 +14,8 @@ EffectLayer::~EffectLayer() { dropTouchListener(); }
 
 void EffectLayer::onEnter() {
     dropTouchListener();
-    touchListener = eng::EventListenerTouchOneByOne::create();
+    touchListener = bindTouchHandlers(this);
     touchListener->retain();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
     eng::Engine::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener,
                                                                                       kTouchPriority);
     eng::Layer::onEnter();

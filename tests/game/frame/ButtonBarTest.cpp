@@ -23,6 +23,7 @@
 #include "game/frame/SoundManager.h"
 #include "game/promo/QzAppZhuAnNiuView.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ClaimingView.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ using game::ScreenManager;
 constexpr float kScale = 1.40625f;
 constexpr float kStep = 100 * kScale;
 
-// A view that claims every touch and counts them.
-class Claiming : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Claiming = test::ClaimingView;
 
 ButtonLayer* bar() { return ButtonLayer::getInstance(); }
 

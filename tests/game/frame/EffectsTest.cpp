@@ -19,20 +19,14 @@
 #include "game/frame/ParManager.h"
 #include "game/frame/SoundManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ClaimingView.h"
 
 namespace {
 
 using game::EffectManager;
 using game::ParManager;
 
-class Claiming : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Claiming = test::ClaimingView;
 
 std::vector<eng::Node*> effectChildren(const std::string& file) {
     std::vector<eng::Node*> found;

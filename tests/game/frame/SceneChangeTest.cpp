@@ -40,6 +40,7 @@
 #include "game/stages/care/ZhiLiaoView.h"
 #include "game/stages/challenge/TiaoZhanView.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ClaimingView.h"
 
 namespace {
 
@@ -182,15 +183,7 @@ TEST(SceneChange, CurtainTimetableSeenFromOutside) {
     EXPECT_TRUE(near(Journal::getInstance().find("java", "method", "showBanner").at(0), 1.3));
 }
 
-// A view that claims every touch.
-class Claiming : public BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Claiming = test::ClaimingView;
 
 TEST(SceneChange, CurtainClaimsEveryTouchWhileItIsUp) {
     test::GameHarness h;

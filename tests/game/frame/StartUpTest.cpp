@@ -18,6 +18,7 @@
 #include "game/frame/ScreenManager.h"
 #include "game/frame/UiLayer.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ClaimingView.h"
 
 namespace {
 
@@ -116,15 +117,7 @@ TEST(StartUp, BackKeyTwiceOpensOneExitPanel) {
     EXPECT_NE(h.find("tuichu"), nullptr) << "once the panel is gone the back key opens a new one";
 }
 
-// A view that claims every touch.
-class Claiming : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Claiming = test::ClaimingView;
 
 TEST(StartUp, EffectLayerSwallowsNewFingersOnlyWhileADragGhostExists) {
     test::GameHarness h;

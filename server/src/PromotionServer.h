@@ -1,0 +1,40 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+
+#include "server/src/Store.h"
+
+namespace server {
+
+// The promotion server's HTTP side: POST /v1/api/<endpoint> with a form body, JSON replies
+// whose payload is the member "data", and pictures by GET under /pictures/<name>.
+class PromotionServer {
+public:
+    explicit PromotionServer(Store& store);
+
+    // Binds the listening socket; port 0 takes a free one (see port()).
+    bool bind(const std::string& host, int port, std::string& error);
+    int port() const { return port_; }
+    // The base URL written into picture links (no trailing slash).
+    void setPublicUrl(const std::string& url) { publicUrl_ = url; }
+    const std::string& publicUrl() const { return publicUrl_; }
+
+    // Serves until stop(); blocks. False when the server could not run.
+    bool run();
+    void stop();
+    bool isRunning() const { return http_.is_running(); }
+
+private:
+    void handleApi(const httplib::Request& req, httplib::Response& res);
+    void handlePicture(const httplib::Request& req, httplib::Response& res);
+    std::string pictureUrl(const std::string& name) const;
+
+    Store& store_;
+    httplib::Server http_;
+    int port_ = 0;
+    std::string publicUrl_;
+};
+
+}  // namespace server
