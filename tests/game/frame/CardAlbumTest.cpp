@@ -136,6 +136,8 @@ TEST_F(CardAlbum, WonCardEnlargesAndEveryTapSendsItBackBeforeCloseWorks) {
     EXPECT_EQ(scenery->began, 0) << "the album swallows every touch";
 
     h.tap(h.nodeCentre(close));
+    h.advance(0.2);
+    h.tap(h.nodeCentre(close));  // a second tap while it shrinks does no harm
     h.advance(0.6);
     EXPECT_EQ(UiLayer::getInstance()->getChildrenCount(), 0u);
     h.tap({20, 20});
