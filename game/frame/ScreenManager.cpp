@@ -51,16 +51,6 @@ void emptyMainLayer() {
     mainLayer->removeAllChildren();
 }
 
-// The bar's floating promotion button, wherever the bar keeps it.
-QzAppZhuAnNiuView* findPromotionButton(eng::Node* node) {
-    if (node == nullptr) return nullptr;
-    for (eng::Node* child : node->getChildren()) {
-        if (auto* promo = dynamic_cast<QzAppZhuAnNiuView*>(child)) return promo;
-        if (QzAppZhuAnNiuView* deeper = findPromotionButton(child)) return deeper;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ScreenManager* ScreenManager::getInstance() { return Singleton<ScreenManager>::get(); }
@@ -159,7 +149,8 @@ void ScreenManager::tearDownScene() {
     apps->appList.clear();
     QzYinSiManager::getInstance()->yinSiInfo.clear();
     apps->country = language->getCurrentLanguage() == 1 ? "zh-CN" : "en-US";
-    if (QzAppZhuAnNiuView* promo = findPromotionButton(ButtonLayer::getInstance())) promo->changeLanguage();
+    ButtonLayer* bar = ButtonLayer::getInstance();
+    if (QzAppZhuAnNiuView* promo = bar ? bar->getPromoView() : nullptr) promo->changeLanguage();
 }
 
 void ScreenManager::loadingCallBack() {
