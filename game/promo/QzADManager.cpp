@@ -5,7 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/java/JavaBridge.h"
 #include "game/frame/LocalManager.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
 #include "game/frame/Singletons.h"
+#include "game/promo/PromoHttp.h"
 #include "game/promo/SDKManager.h"
 
 namespace game {
@@ -81,5 +84,112 @@ std::string QzADManager::getMac_Ip() {
 }
 
 void QzADManager::setMac_Ip(const std::string& id) { macIp = id; }
+
+namespace {
+
+void reportReply(const eng::HttpResponse& response) { QzADManager::getInstance()->onResponseCallback(response); }
+
+}  // namespace
+
+void QzADManager::onShowADHttp(int advertId) {
+    promo::post("advertSuccess",
+                "country=" + getCountry() + "&app_code=" + appCode + "&mac_ip=" + getMac_Ip() +
+                    "&advert_id=" + std::to_string(advertId),
+                "http_showAD", reportReply);
+}
+
+void QzADManager::onClickADHttp(const std::string& advertCode) {
+    promo::post("click", "country=" + getCountry() + "&app_code=" + appCode + "&advert_code=" + advertCode,
+                "http_clickAD", reportReply);
+}
+
+void QzADManager::onSetUpADHttp(const std::string& advertBag) {
+    promo::post("setup",
+                "country=" + getCountry() + "&app_code=" + appCode + "&advert_bag=" + advertBag +
+                    "&mac_ip=" + getMac_Ip(),
+                "http_setupAD", reportReply);
+}
+
+void QzADManager::setupQzAD() { onSetUpADHttp(""); }
+
+void QzADManager::onResponseCallback(const eng::HttpResponse&) {}
+
+void QzADManager::showQzAD() {
+    if (!listLoaded) return;
+    if (adverts.empty()) {
+        onLoadADHttp();
+        return;
+    }
+    const QZAD_TYPE& advert = adverts.front();
+    if (advert.imageUrl.empty() || !imageLoaded) return;
+    if (!advert.image) {
+        onDownADHttp();
+        return;
+    }
+    // TODO(promotion interstitial): add the image interstitial to the running scene at z-order
+    // 100 once it exists; until then only the impression is reported.
+    onShowADHttp(advert.advert_id);
+}
+
+void QzADManager::onLoadADHttp() {
+    listLoaded = false;
+    imageLoaded = false;
+    promo::post("advert", "country=" + getCountry() + "&app_code=" + appCode + "&mac_ip=" + getMac_Ip(),
+                "http_loadAD",
+                [](const eng::HttpResponse& r) { QzADManager::getInstance()->onResponseCallback_Load(r); });
+}
+
+void QzADManager::onResponseCallback_Load(const eng::HttpResponse& response) {
+    listLoaded = true;
+    adverts.clear();
+    rapidjson::Document doc;
+    const rapidjson::Value* data = promo::replyData(response, doc);
+    if (data == nullptr) return;
+    QZAD_TYPE advert;
+    advert.advert_id = promo::intValue(*data, "advert_id");
+    advert.advert_code = promo::text(*data, "advert_code");
+    advert.advert_name = promo::text(*data, "advert_name");
+    advert.advert_bag = promo::text(*data, "advert_bag");
+    advert.ios_id = promo::text(*data, "ios_id");
+    std::string portrait = promo::text(*data, "portrait_image");
+    if (portrait.find(".mp4") != std::string::npos) {
+        advert.videoUrl = portrait;
+        advert.imageUrl = promo::text(*data, "shu_mp4_image");
+    } else {
+        advert.imageUrl = portrait;
+    }
+    adverts.push_back(advert);
+    if (!adverts.front().imageUrl.empty()) onDownADHttp();
+}
+
+void QzADManager::onDownADHttp() {
+    if (adverts.empty()) return;
+    imageLoaded = false;
+    promo::getPicture(adverts.front().imageUrl,
+                      [](const eng::HttpResponse& r) { QzADManager::getInstance()->onResponseCallback_Down(r); });
+}
+
+void QzADManager::onResponseCallback_Down(const eng::HttpResponse& response) {
+    imageLoaded = true;
+    if (adverts.empty()) return;
+    if (promo::isAnswer(response))
+        adverts.front().image = promo::decodePicture(response.body);
+    else
+        adverts.clear();
+}
+
+void QzADManager::clickQzAD() {
+    if (adverts.empty()) return;
+    QZAD_TYPE advert = adverts.front();
+    SDKManager::getInstance()->onOpenOther(advert.advert_bag);
+    onClickADHttp(advert.advert_code);
+}
+
+void QzADManager::closeQzAD() {
+    if (adverts.empty()) return;
+    adverts.front().image.reset();
+    adverts.clear();
+    onLoadADHttp();
+}
 
 }  // namespace game

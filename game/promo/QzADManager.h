@@ -1,14 +1,36 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace eng {
+class Image;
+struct HttpResponse;
+}  // namespace eng
 
 namespace game {
 
 template <typename T>
 class Singleton;
 
+// One advert of the manager's own promotion pipeline.
+struct QZAD_TYPE {
+    int advert_id = 0;
+    std::string advert_code;
+    std::string advert_name;
+    std::string advert_bag;
+    std::string imageUrl;
+    // A video link, or "" for a picture advert.
+    std::string videoUrl;
+    std::string ios_id;
+    // The decoded picture; none until downloaded.
+    std::shared_ptr<eng::Image> image;
+};
+
 // The game's identity towards the promotion server: application code, the game's own package
-// id, the promotion country code and the install id.
+// id, the promotion country code and the install id. It also sends the impression, click and
+// install reports and carries a small advert pipeline of its own.
 class QzADManager {
 public:
     static QzADManager* getInstance();
@@ -24,14 +46,37 @@ public:
     const std::string& getAppCode() const { return appCode; }
     const std::string& getAppBag() const { return appBag; }
 
+    // Reports: impression ("advertSuccess"), click ("click") and install ("setup").
+    void onShowADHttp(int advertId);
+    void onClickADHttp(const std::string& advertCode);
+    void onSetUpADHttp(const std::string& advertBag);
+    void setupQzAD();
+    void onResponseCallback(const eng::HttpResponse& response);
+
+    // The pipeline: list, picture, promotion interstitial.
+    void showQzAD();
+    void onLoadADHttp();
+    void onResponseCallback_Load(const eng::HttpResponse& response);
+    void onDownADHttp();
+    void onResponseCallback_Down(const eng::HttpResponse& response);
+    void clickQzAD();
+    void closeQzAD();
+
+    const std::vector<QZAD_TYPE>& getAdverts() const { return adverts; }
+    bool isListLoaded() const { return listLoaded; }
+    bool isImageLoaded() const { return imageLoaded; }
+
 private:
     friend class Singleton<QzADManager>;
     QzADManager();
 
+    std::vector<QZAD_TYPE> adverts;
     std::string country;
     std::string appCode;
     std::string macIp;
     std::string appBag;
+    bool listLoaded = false;
+    bool imageLoaded = false;
 };
 
 }  // namespace game

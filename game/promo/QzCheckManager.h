@@ -1,5 +1,9 @@
 #pragma once
 
+namespace eng {
+struct HttpResponse;
+}
+
 namespace game {
 
 template <typename T>
@@ -10,9 +14,10 @@ class QzCheckManager {
 public:
     static QzCheckManager* getInstance();
 
-    // Fire and forget; the reply is ignored. The request is not built yet: for now nothing is
-    // sent.
+    // "checkCode" with the application code and package id. Fire and forget: the reply is
+    // ignored and nothing is retried.
     void onCheckHttp();
+    void onResponseCallback_Check(const eng::HttpResponse& response);
 
 private:
     friend class Singleton<QzCheckManager>;
