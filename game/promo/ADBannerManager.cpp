@@ -1,11 +1,106 @@
 #include "game/promo/ADBannerManager.h"
 
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
 #include "game/frame/Singletons.h"
+#include "game/promo/PromoHttp.h"
+#include "game/promo/QzADManager.h"
+#include "game/promo/SDKManager.h"
 
 namespace game {
 
 ADBannerManager* ADBannerManager::getInstance() { return Singleton<ADBannerManager>::get(); }
 
-void ADBannerManager::onLoadADHttp() {}
+void ADBannerManager::onLoadADHttp() {
+    if (!loadFinished || !downloadIdle) return;
+    // Without a server nothing would ever answer: the feed stays as it is.
+    if (promo::serverUrl().empty()) return;
+    adverts.clear();
+    loadFinished = false;
+    QzADManager* ids = QzADManager::getInstance();
+    promo::post("advertNew",
+                "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode() + "&mac_ip=" + ids->getMac_Ip() + "&type=3",
+                "http_loadAD",
+                [](const eng::HttpResponse& r) { ADBannerManager::getInstance()->onResponseCallback_Load(r); });
+}
+
+void ADBannerManager::onResponseCallback_Load(const eng::HttpResponse& response) {
+    loadFinished = true;
+    adverts.clear();
+    rapidjson::Document doc;
+    const rapidjson::Value* data = promo::replyData(response, doc);
+    if (data == nullptr) return;
+    QZAD_BANNER_TYPE advert;
+    advert.advert_id = promo::intValue(*data, "advert_id");
+    advert.advert_code = promo::text(*data, "advert_code");
+    advert.advert_name = promo::text(*data, "advert_name");
+    advert.advert_bag = promo::text(*data, "advert_bag");
+    advert.ios_id = promo::text(*data, "ios_id");
+    advert.imageUrls.push_back(promo::text(*data, "banner_image"));
+    advert.images.resize(advert.imageUrls.size());
+    adverts.push_back(std::move(advert));
+    onDownADHttp();
+}
+
+void ADBannerManager::onDownADHttp() {
+    if (adverts.empty() || adverts.front().images.empty() || adverts.front().images[0]) return;
+    downloadIdle = false;
+    promo::getPicture(adverts.front().imageUrls[0],
+                      [](const eng::HttpResponse& r) { ADBannerManager::getInstance()->onResponseCallback_Down(r); });
+}
+
+void ADBannerManager::onResponseCallback_Down(const eng::HttpResponse& response) {
+    downloadIdle = true;
+    if (!promo::isAnswer(response)) {
+        adverts.clear();
+        return;
+    }
+    if (!adverts.empty() && !adverts.front().images.empty()) adverts.front().images[0] = promo::decodePicture(response.body);
+}
+
+bool ADBannerManager::getAdvertIsOk() {
+    if (!loadFinished) return false;
+    if (!adverts.empty()) return true;
+    onLoadADHttp();
+    return false;
+}
+
+void ADBannerManager::addAdvertPng(eng::Node* container) {
+    if (container == nullptr || adverts.empty()) return;
+    size_t count = adverts.front().images.size();
+    int advertId = adverts.front().advert_id;
+    // A copy: filling a slot may change the children.
+    std::vector<eng::Node*> children = container->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i < count)
+            addAdvertPngDan(children[i], static_cast<int>(i));
+        else
+            children[i]->setVisible(false);
+    }
+    QzADManager::getInstance()->onShowADHttp(advertId);
+}
+
+void ADBannerManager::addAdvertPngDan(eng::Node* slot, int index) {
+    if (slot == nullptr) return;
+    const eng::Image* image = nullptr;
+    if (!adverts.empty() && index >= 0) {
+        const auto& images = adverts.front().images;
+        if (static_cast<size_t>(index) < images.size() && images[index]) image = images[index].get();
+    }
+    if (image != nullptr) {
+        promo::showInSlot(slot, *image);
+        return;
+    }
+    promo::retryLater(slot, [slot, index] { ADBannerManager::getInstance()->addAdvertPngDan(slot, index); });
+}
+
+void ADBannerManager::clickQzAD() {
+    if (adverts.empty()) return;
+    std::string iosId = adverts.front().ios_id;
+    std::string code = adverts.front().advert_code;
+    SDKManager::getInstance()->onOpenOther(iosId);
+    QzADManager::getInstance()->onClickADHttp(code);
+}
 
 }  // namespace game

@@ -1,22 +1,65 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Image;
+class Node;
+struct HttpResponse;
+}  // namespace eng
+
 namespace game {
 
 template <typename T>
 class Singleton;
 
-// The house-banner feed: the adverts the house banner shows, from the promotion server.
+struct QZAD_BANNER_TYPE {
+    int advert_id = 0;
+    std::string advert_code;
+    std::string advert_name;
+    std::string advert_bag;
+    std::string ios_id;
+    std::vector<std::string> imageUrls;
+    // One per URL, none until downloaded.
+    std::vector<std::shared_ptr<eng::Image>> images;
+};
+
+// The house-banner feed: the advert the house banner shows, with its one picture.
 class ADBannerManager {
 public:
     static ADBannerManager* getInstance();
 
-    // Drops the cached adverts and asks the promotion server for a fresh list. The feed is not
-    // built yet: for now nothing is sent.
+    // Drops the cached advert and asks the promotion server for a fresh one; does nothing while
+    // a list request or a picture download is in flight.
     void onLoadADHttp();
+    // An advert is there (its pictures may still be coming). With none, asks for one.
+    bool getAdvertIsOk();
+    // Fills the container's slots (child i shows picture i; children beyond the pictures are
+    // hidden) and reports one impression.
+    void addAdvertPng(eng::Node* container);
+    // Fills one slot (child 0 the picture, child 1 the waiting sign); until its picture is
+    // there, tries again every 0.5 s.
+    void addAdvertPngDan(eng::Node* slot, int index);
+    // The player tapped the advert: opens it and reports the click.
+    void clickQzAD();
+
+    void onResponseCallback_Load(const eng::HttpResponse& response);
+    void onDownADHttp();
+    void onResponseCallback_Down(const eng::HttpResponse& response);
+
+    const std::vector<QZAD_BANNER_TYPE>& getAdverts() const { return adverts; }
+    bool isLoadFinished() const { return loadFinished; }
+    bool isDownloadIdle() const { return downloadIdle; }
 
 private:
     friend class Singleton<ADBannerManager>;
     ADBannerManager() = default;
+
+    std::vector<QZAD_BANNER_TYPE> adverts;
+    bool loadFinished = true;
+    bool downloadIdle = true;
 };
 
 }  // namespace game

@@ -1,0 +1,12 @@
+# The promotion client against servers on loopback ports: a scripted cpp-httplib fake and the
+# real promotion server in process, seeded from the built sample data.
+add_executable(promo_net_tests ${CMAKE_CURRENT_LIST_DIR}/PromoClientTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PromoStartupTest.cpp)
+target_link_libraries(promo_net_tests PRIVATE lunavelle_test_support lunavelle_game lunavelle_server_core
+                      GTest::gtest_main)
+target_compile_definitions(promo_net_tests PRIVATE
+  LUNAVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUNAVELLE_BUILD_DIR="${PROJECT_BINARY_DIR}"
+  LUNAVELLE_SERVER_SAMPLE_DIR="${LUNAVELLE_SERVER_SAMPLE}")
+add_dependencies(promo_net_tests assets server_sample)
+gtest_discover_tests(promo_net_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "LUNAVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+             ENVIRONMENT_MODIFICATION "LUNAVELLE_BUILD_DIR=set:${PROJECT_BINARY_DIR}")
