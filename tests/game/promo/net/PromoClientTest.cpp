@@ -16,6 +16,7 @@
 #include "game/promo/ADRewardVideoManager.h"
 #include "game/promo/QzADManager.h"
 #include "game/promo/QzCheckManager.h"
+#include "game/promo/QzRateUsManager.h"
 #include "tests/game/promo/net/FakePromoServer.h"
 #include "tests/support/GameHarness.h"
 
@@ -111,6 +112,8 @@ TEST(PromotionClient, ReportsCarryTheirFieldsRawInOrder) {
         {[&] { ads->onSetUpADHttp("org.x"); },
          "POST /v1/api/setup country=zh-CN&app_code=R7203016&advert_bag=org.x&mac_ip=" + id},
         {[&] { ads->setupQzAD(); }, "POST /v1/api/setup country=zh-CN&app_code=R7203016&advert_bag=&mac_ip=" + id},
+        {[] { game::QzRateUsManager::getInstance()->onClickRateUsHttp(); },
+         "POST /v1/api/commentClick country=zh-CN&app_code=R7203016"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
