@@ -302,4 +302,57 @@ TEST_F(TreatmentStageTest, TheNextToolDragsDuringTheTickPause) {
     release();
 }
 
+TEST_F(TreatmentStageTest, AButterflyDroppedAwayFromTheLampDriftsOnAndADeliveredOneStays) {
+    tapUntil(3, 30);  // the opening comic takes every touch until it goes
+    stage->changeStep(12);
+    h.advance(0.6);
+    eng::Node* first = ui("hudie")->getChildren().front();
+
+    // Dropped on the grass: back at 255 and still drifting; no step.
+    h.down(h.nodeCentre(first));
+    h.advance(0.2);
+    finger = {384, 300};
+    h.move(finger);
+    h.step();
+    release();
+    EXPECT_EQ(first->getOpacity(), 255);
+    EXPECT_TRUE(first->isVisible());
+    const eng::Vec2 before = first->getPosition();
+    h.advance(0.5);
+    EXPECT_NE(first->getPosition(), before) << "still drifting";
+    EXPECT_EQ(stage->step, 12);
+
+    // Delivered: it stays where the finger met the lamp and cannot be picked up again.
+    h.down(h.nodeCentre(first));
+    h.advance(0.2);
+    finger = h.nodeCentre(ui("jingyoudeng"));
+    h.move(finger);
+    h.step();
+    release();
+    const eng::Vec2 resting = first->getPosition();
+    h.advance(1.0);
+    EXPECT_EQ(first->getPosition(), resting);
+    EXPECT_EQ(first->getOpacity(), 254);
+    EXPECT_EQ(stage->step, 12) << "another butterfly is still out";
+    h.down(h.nodeCentre(first));
+    EXPECT_EQ(stage->getDropingView(), nullptr);
+    h.up(h.nodeCentre(first));
+}
+
+TEST_F(TreatmentStageTest, LeavingTheSceneDropsThePendingTimers) {
+    for (int pending : {9, 35}) {
+        SCOPED_TRACE(pending);
+        stage->changeStep(pending);
+        h.advance(0.5);
+        game::ScreenManager::getInstance()->changeScene(game::SCENE_MAP, false);
+        h.advance(4.0);  // the timers would have fired by now
+        EXPECT_EQ(childOf<ZhiLiaoView>(game::MainLayer::getInstance()), nullptr);
+        game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
+        h.step();
+        stage = childOf<ZhiLiaoView>(game::MainLayer::getInstance());
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->step, 2) << "built afresh";
+    }
+}
+
 }  // namespace
