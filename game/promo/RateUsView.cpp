@@ -4,6 +4,7 @@
 #include "engine/nodes/Sprite.h"
 #include "game/frame/LanguageManager.h"
 #include "game/frame/ReaderManager.h"
+#include "game/promo/QzRateUsManager.h"
 #include "game/promo/SDKManager.h"
 
 namespace game {
@@ -34,7 +35,7 @@ void RateUsView::onTouchEnded(eng::Touch*, eng::Event*) {
     eng::Node* clicked = getClickNode();
     if (clicked == nullptr || clicked->getName() != "common") return;
     SDKManager::getInstance()->onCommon();
-    // TODO(promotion client): QzRateUsManager::onClickRateUsHttp(), the "commentClick" report.
+    QzRateUsManager::getInstance()->onClickRateUsHttp();
 }
 
 }  // namespace game

@@ -7,8 +7,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/HostSettings.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/layout/AssetManifest.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/frame/AppDelegate.h"
 #include "game/frame/Singletons.h"
@@ -44,6 +46,8 @@ GameHarness::~GameHarness() {
     eng::AudioEngine::getInstance().reset();
     eng::KeyValueStore::getInstance().reset();
     eng::FileUtils::getInstance().setSearchPaths({});
+    // A promotion server a test named goes with the test.
+    eng::HostSettings::getInstance().clear();
     std::error_code ignored;
     if (!_storeDir.empty()) std::filesystem::remove_all(_storeDir, ignored);
 }
@@ -55,6 +59,7 @@ void GameHarness::resetServices() {
     eng::AssetManifest::getInstance().loadPictures();
     eng::AssetManifest::getInstance().installPlaceholderSizes();
     eng::AudioEngine::getInstance().reset();
+    eng::HttpClient::getInstance().reset();
     eng::KeyValueStore::getInstance().setDirectory(_storeDir);
     eng::KeyValueStore::getInstance().reload();
     eng::Journal::getInstance().restart();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/HostSettings.h"
+#include "engine/core/Journal.h"
+
 #include <string>
 #include <vector>
 
@@ -138,6 +141,8 @@ TEST_F(TitleWidgets, RateUsPictureFollowsTheLanguage) {
 }
 
 TEST_F(TitleWidgets, EveryRateUsTapOpensTheRatingPageSilently) {
+    // Port 9 on loopback: the reports are sent (and journaled); nobody answers them.
+    eng::HostSettings::getInstance().set("server", "http://127.0.0.1:9");
     auto* view = add<game::RateUsView>();
     eng::Node* button = view->getUINode()->getChildByName("common");
     EXPECT_GT(button->getNumberOfRunningActions() + view->getUINode()->getNumberOfRunningActions(), 0u)
@@ -145,6 +150,10 @@ TEST_F(TitleWidgets, EveryRateUsTapOpensTheRatingPageSilently) {
     h.tap(centreOf(button));
     h.tap(centreOf(button));
     EXPECT_EQ(h.javaCallCount("onCommon"), 2);
+    size_t reports = 0;
+    for (const auto& e : eng::Journal::getInstance().find("http", "phase", "request"))
+        if (e.get("url").find("/v1/api/commentClick") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 2u) << "each tap sends the rate-us report";
     EXPECT_EQ(below->began, 0);
     EXPECT_TRUE(h.soundsPlayed().empty());
 
