@@ -97,12 +97,16 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
         game::ScreenManager::getInstance()->changeScene(static_cast<game::CURRENTSCENE>(scene), true);
         play("wait 3.1\n");
         EXPECT_TRUE(bar->isVisible()) << scene;
-        for (const char* picture : {"mainbtn_set_on.png", "mainbtn_map.png", "mainbtn_next.png"})
+        for (const char* picture : {"mainbtn_set_on.png", "mainbtn_map.png"})
             EXPECT_TRUE(button(picture)->isVisible()) << scene << " " << picture;
+        // The treatment stage keeps Next hidden until its end.
+        EXPECT_EQ(button("mainbtn_next.png")->isVisible(), scene != game::SCENE_ZHILIAO) << scene;
     }
 
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, true);
-    play("wait 3.1\n" + tapOn("mainbtn_next.png") + "wait 1.4\n");
+    play("wait 3.1\n");
+    bar->setNextVisible(true);  // as the stage does at its end
+    play(tapOn("mainbtn_next.png") + "wait 1.4\n");
     EXPECT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_MAP);
     EXPECT_NE(dynamic_cast<game::MapView*>(game::MainLayer::getInstance()->getUINode()), nullptr);
     EXPECT_FALSE(button("mainbtn_next.png")->isVisible()) << "no Next on the map";

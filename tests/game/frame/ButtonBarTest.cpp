@@ -198,7 +198,8 @@ TEST_F(ButtonBarTest, BarAndButtonsFollowTheScene) {
     for (CURRENTSCENE scene : {game::SCENE_ZHILIAO, game::SCENE_ZHANSHI, game::SCENE_TROPHY}) {
         goTo(scene);
         EXPECT_TRUE(bar()->isVisible()) << scene;
-        EXPECT_TRUE(item("mainbtn_next.png")->isVisible()) << scene;
+        // The treatment stage keeps Next hidden until its end.
+        EXPECT_EQ(item("mainbtn_next.png")->isVisible(), scene != game::SCENE_ZHILIAO) << scene;
         EXPECT_TRUE(item("mainbtn_map.png")->isVisible()) << scene;
         EXPECT_TRUE(item("mainbtn_set_on.png")->isVisible()) << scene;
     }

@@ -21,6 +21,8 @@ inline void bootToTitle(test::GameHarness& h) {
 // `Overlay` was still its child at each, and the touches that reach it.
 template <typename Stage, typename Overlay>
 struct Recording : Stage {
+    // The stage's own build is left out: only the hand-backs are of interest here.
+    void onRun() override {}
     void decodeStep() override {
         steps.push_back(this->step);
         bool present = false;
