@@ -6,7 +6,6 @@
 #include "game/frame/Singletons.h"
 #include "game/promo/PromoHttp.h"
 #include "game/promo/QzADManager.h"
-#include "game/promo/SDKManager.h"
 
 namespace game {
 
@@ -104,24 +103,17 @@ void ADChaYeManager::addAdvertPng(eng::Node* container, bool portrait) {
     const QZAD_CHAYE_TYPE& advert = adverts.front();
     size_t count = portrait ? advert.portraitImages.size() : advert.landscapeImages.size();
     int advertId = advert.advert_id;
-    // A copy: filling a slot may change the children.
-    std::vector<eng::Node*> children = container->getChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (i < count)
-            addAdvertPngDan(children[i], static_cast<int>(i), portrait);
-        else
-            children[i]->setVisible(false);
-    }
+    promo::fillSlots(container, count, [portrait](eng::Node* slot, int i) {
+        ADChaYeManager::getInstance()->addAdvertPngDan(slot, i, portrait);
+    });
     QzADManager::getInstance()->onShowADHttp(advertId);
 }
 
 void ADChaYeManager::addAdvertPngDan(eng::Node* slot, int index, bool portrait) {
     if (slot == nullptr) return;
     const eng::Image* image = nullptr;
-    if (!adverts.empty() && index >= 0) {
-        const auto& images = portrait ? adverts.front().portraitImages : adverts.front().landscapeImages;
-        if (static_cast<size_t>(index) < images.size() && images[index]) image = images[index].get();
-    }
+    if (!adverts.empty())
+        image = promo::pictureAt(portrait ? adverts.front().portraitImages : adverts.front().landscapeImages, index);
     if (image != nullptr) {
         promo::showInSlot(slot, *image);
         return;
@@ -141,11 +133,7 @@ void ADChaYeManager::addAdvertIcon(eng::Node* sprite) {
 }
 
 void ADChaYeManager::clickQzAD() {
-    if (adverts.empty()) return;
-    std::string iosId = adverts.front().ios_id;
-    std::string code = adverts.front().advert_code;
-    SDKManager::getInstance()->onOpenOther(iosId);
-    QzADManager::getInstance()->onClickADHttp(code);
+    if (!adverts.empty()) promo::openAdvert(adverts.front().ios_id, adverts.front().advert_code);
 }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "game/frame/Singletons.h"
 #include "game/promo/PromoHttp.h"
 #include "game/promo/QzADManager.h"
-#include "game/promo/SDKManager.h"
 
 namespace game {
 
@@ -89,24 +88,15 @@ void ADRewardVideoManager::addAdvertPng(eng::Node* container) {
     if (container == nullptr || adverts.empty()) return;
     size_t count = adverts.front().images.size();
     int advertId = adverts.front().advert_id;
-    // A copy: filling a slot may change the children.
-    std::vector<eng::Node*> children = container->getChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (i < count)
-            addAdvertPngDan(children[i], static_cast<int>(i));
-        else
-            children[i]->setVisible(false);
-    }
+    promo::fillSlots(container, count, [](eng::Node* slot, int i) {
+        ADRewardVideoManager::getInstance()->addAdvertPngDan(slot, i);
+    });
     QzADManager::getInstance()->onShowADHttp(advertId);
 }
 
 void ADRewardVideoManager::addAdvertPngDan(eng::Node* slot, int index) {
     if (slot == nullptr) return;
-    const eng::Image* image = nullptr;
-    if (!adverts.empty() && index >= 0) {
-        const auto& images = adverts.front().images;
-        if (static_cast<size_t>(index) < images.size() && images[index]) image = images[index].get();
-    }
+    const eng::Image* image = adverts.empty() ? nullptr : promo::pictureAt(adverts.front().images, index);
     if (image != nullptr) {
         promo::showInSlot(slot, *image);
         return;
@@ -115,11 +105,7 @@ void ADRewardVideoManager::addAdvertPngDan(eng::Node* slot, int index) {
 }
 
 void ADRewardVideoManager::clickQzAD() {
-    if (adverts.empty()) return;
-    std::string iosId = adverts.front().ios_id;
-    std::string code = adverts.front().advert_code;
-    SDKManager::getInstance()->onOpenOther(iosId);
-    QzADManager::getInstance()->onClickADHttp(code);
+    if (!adverts.empty()) promo::openAdvert(adverts.front().ios_id, adverts.front().advert_code);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "game/promo/QzADManager.h"
+#include "game/promo/SDKManager.h"
 
 namespace game {
 namespace promo {
@@ -79,6 +81,26 @@ void setPicture(eng::Node* node, const eng::Image& image) {
     if (sprite == nullptr) return;
     eng::Texture* texture = eng::Texture::createWithImage(image);
     if (texture != nullptr) sprite->setTexture(texture);
+}
+
+const eng::Image* pictureAt(const std::vector<std::shared_ptr<eng::Image>>& images, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= images.size()) return nullptr;
+    return images[static_cast<size_t>(index)].get();
+}
+
+void fillSlots(eng::Node* container, size_t count, const std::function<void(eng::Node*, int)>& fillSlot) {
+    std::vector<eng::Node*> children = container->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i < count)
+            fillSlot(children[i], static_cast<int>(i));
+        else
+            children[i]->setVisible(false);
+    }
+}
+
+void openAdvert(const std::string& iosId, const std::string& advertCode) {
+    SDKManager::getInstance()->onOpenOther(iosId);
+    QzADManager::getInstance()->onClickADHttp(advertCode);
 }
 
 void showInSlot(eng::Node* slot, const eng::Image& image) {

@@ -44,6 +44,14 @@ std::vector<std::string> texts(const rapidjson::Value& object, const char* name)
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes);
 
 
+// Picture `index` of an advert's list, or null while it is still coming or out of range.
+const eng::Image* pictureAt(const std::vector<std::shared_ptr<eng::Image>>& images, int index);
+// Fills a container's slots: child i gets picture i through `fillSlot` for i below `count`;
+// the children beyond are hidden. Works on a copy, since filling may change the children.
+void fillSlots(eng::Node* container, size_t count, const std::function<void(eng::Node*, int)>& fillSlot);
+// The player tapped an advert: opens its page and reports the click.
+void openAdvert(const std::string& iosId, const std::string& advertCode);
+
 // Shows a picture in a slot node: child 0 made visible with the picture, child 1 (the waiting
 // sign) hidden.
 void showInSlot(eng::Node* slot, const eng::Image& image);
