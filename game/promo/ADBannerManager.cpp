@@ -17,10 +17,7 @@ void ADBannerManager::onLoadADHttp() {
     if (promo::serverUrl().empty()) return;
     adverts.clear();
     loadFinished = false;
-    QzADManager* ids = QzADManager::getInstance();
-    promo::post("advertNew",
-                "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode() + "&mac_ip=" + ids->getMac_Ip() + "&type=3",
-                "http_loadAD",
+    promo::post("advertNew", promo::advertListBody() + "&type=3", "http_loadAD",
                 [](const eng::HttpResponse& r) { ADBannerManager::getInstance()->onResponseCallback_Load(r); });
 }
 
@@ -31,11 +28,7 @@ void ADBannerManager::onResponseCallback_Load(const eng::HttpResponse& response)
     const rapidjson::Value* data = promo::replyData(response, doc);
     if (data == nullptr) return;
     QZAD_BANNER_TYPE advert;
-    advert.advert_id = promo::intValue(*data, "advert_id");
-    advert.advert_code = promo::text(*data, "advert_code");
-    advert.advert_name = promo::text(*data, "advert_name");
-    advert.advert_bag = promo::text(*data, "advert_bag");
-    advert.ios_id = promo::text(*data, "ios_id");
+    promo::readAdvertFields(*data, advert);
     advert.imageUrls.push_back(promo::text(*data, "banner_image"));
     advert.images.resize(advert.imageUrls.size());
     adverts.push_back(std::move(advert));

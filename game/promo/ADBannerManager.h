@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/promo/PromoHttp.h"
+
 namespace eng {
 class Image;
 class Node;
@@ -15,12 +17,7 @@ namespace game {
 template <typename T>
 class Singleton;
 
-struct QZAD_BANNER_TYPE {
-    int advert_id = 0;
-    std::string advert_code;
-    std::string advert_name;
-    std::string advert_bag;
-    std::string ios_id;
+struct QZAD_BANNER_TYPE : promo::AdvertFields {
     std::vector<std::string> imageUrls;
     // One per URL, none until downloaded.
     std::vector<std::shared_ptr<eng::Image>> images;

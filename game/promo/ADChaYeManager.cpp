@@ -17,10 +17,7 @@ void ADChaYeManager::onLoadADHttp() {
     if (promo::serverUrl().empty()) return;
     adverts.clear();
     loadFinished = false;
-    QzADManager* ids = QzADManager::getInstance();
-    promo::post("advert",
-                "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode() + "&mac_ip=" + ids->getMac_Ip(),
-                "http_loadAD",
+    promo::post("advert", promo::advertListBody(), "http_loadAD",
                 [](const eng::HttpResponse& r) { ADChaYeManager::getInstance()->onResponseCallback_Load(r); });
 }
 
@@ -31,11 +28,7 @@ void ADChaYeManager::onResponseCallback_Load(const eng::HttpResponse& response) 
     const rapidjson::Value* data = promo::replyData(response, doc);
     if (data == nullptr) return;
     QZAD_CHAYE_TYPE advert;
-    advert.advert_id = promo::intValue(*data, "advert_id");
-    advert.advert_code = promo::text(*data, "advert_code");
-    advert.advert_name = promo::text(*data, "advert_name");
-    advert.advert_bag = promo::text(*data, "advert_bag");
-    advert.ios_id = promo::text(*data, "ios_id");
+    promo::readAdvertFields(*data, advert);
     advert.advert_image = promo::text(*data, "advert_image");
     advert.portraitUrls = promo::texts(*data, "p_images_arr");
     advert.portraitImages.resize(advert.portraitUrls.size());

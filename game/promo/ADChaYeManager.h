@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/promo/PromoHttp.h"
+
 namespace eng {
 class Image;
 class Node;
@@ -16,12 +18,7 @@ template <typename T>
 class Singleton;
 
 // A house interstitial advert.
-struct QZAD_CHAYE_TYPE {
-    int advert_id = 0;
-    std::string advert_code;
-    std::string advert_name;
-    std::string advert_bag;
-    std::string ios_id;
+struct QZAD_CHAYE_TYPE : promo::AdvertFields {
     std::string advert_image;
     std::shared_ptr<eng::Image> advertImage;
     std::vector<std::string> portraitUrls;

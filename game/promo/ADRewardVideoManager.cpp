@@ -17,10 +17,7 @@ void ADRewardVideoManager::onLoadADHttp() {
     if (promo::serverUrl().empty()) return;
     adverts.clear();
     loadFinished = false;
-    QzADManager* ids = QzADManager::getInstance();
-    promo::post("advert",
-                "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode() + "&mac_ip=" + ids->getMac_Ip(),
-                "http_loadAD",
+    promo::post("advert", promo::advertListBody(), "http_loadAD",
                 [](const eng::HttpResponse& r) { ADRewardVideoManager::getInstance()->onResponseCallback_Load(r); });
 }
 
@@ -31,11 +28,7 @@ void ADRewardVideoManager::onResponseCallback_Load(const eng::HttpResponse& resp
     const rapidjson::Value* data = promo::replyData(response, doc);
     if (data == nullptr) return;
     QZAD_REWARDVIDEO_TYPE advert;
-    advert.advert_id = promo::intValue(*data, "advert_id");
-    advert.advert_code = promo::text(*data, "advert_code");
-    advert.advert_name = promo::text(*data, "advert_name");
-    advert.advert_bag = promo::text(*data, "advert_bag");
-    advert.ios_id = promo::text(*data, "ios_id");
+    promo::readAdvertFields(*data, advert);
     std::vector<std::string> portraits = promo::texts(*data, "p_images_arr");
     if (!portraits.empty()) advert.imageUrls.push_back(portraits.front());
     advert.images.resize(advert.imageUrls.size());

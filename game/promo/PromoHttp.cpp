@@ -83,6 +83,19 @@ void setPicture(eng::Node* node, const eng::Image& image) {
     if (texture != nullptr) sprite->setTexture(texture);
 }
 
+void readAdvertFields(const rapidjson::Value& data, AdvertFields& advert) {
+    advert.advert_id = intValue(data, "advert_id");
+    advert.advert_code = text(data, "advert_code");
+    advert.advert_name = text(data, "advert_name");
+    advert.advert_bag = text(data, "advert_bag");
+    advert.ios_id = text(data, "ios_id");
+}
+
+std::string advertListBody() {
+    QzADManager* ids = QzADManager::getInstance();
+    return "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode() + "&mac_ip=" + ids->getMac_Ip();
+}
+
 const eng::Image* pictureAt(const std::vector<std::shared_ptr<eng::Image>>& images, int index) {
     if (index < 0 || static_cast<size_t>(index) >= images.size()) return nullptr;
     return images[static_cast<size_t>(index)].get();

@@ -40,6 +40,19 @@ std::string text(const rapidjson::Value& object, const char* name);
 int intValue(const rapidjson::Value& object, const char* name);
 std::vector<std::string> texts(const rapidjson::Value& object, const char* name);
 
+// The members every advert of the promotion server carries.
+struct AdvertFields {
+    int advert_id = 0;
+    std::string advert_code;
+    std::string advert_name;
+    std::string advert_bag;
+    std::string ios_id;
+};
+// Reads them from a reply's "data"; a missing or mistyped member reads as 0 or "".
+void readAdvertFields(const rapidjson::Value& data, AdvertFields& advert);
+// The body of an advert-list request: country, application code and install id.
+std::string advertListBody();
+
 // Decodes a picture reply; an undecodable body gives an empty picture.
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes);
 

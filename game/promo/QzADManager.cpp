@@ -92,10 +92,8 @@ void reportReply(const eng::HttpResponse& response) { QzADManager::getInstance()
 }  // namespace
 
 void QzADManager::onShowADHttp(int advertId) {
-    promo::post("advertSuccess",
-                "country=" + getCountry() + "&app_code=" + appCode + "&mac_ip=" + getMac_Ip() +
-                    "&advert_id=" + std::to_string(advertId),
-                "http_showAD", reportReply);
+    promo::post("advertSuccess", promo::advertListBody() + "&advert_id=" + std::to_string(advertId), "http_showAD",
+                reportReply);
 }
 
 void QzADManager::onClickADHttp(const std::string& advertCode) {
@@ -134,8 +132,7 @@ void QzADManager::showQzAD() {
 void QzADManager::onLoadADHttp() {
     listLoaded = false;
     imageLoaded = false;
-    promo::post("advert", "country=" + getCountry() + "&app_code=" + appCode + "&mac_ip=" + getMac_Ip(),
-                "http_loadAD",
+    promo::post("advert", promo::advertListBody(), "http_loadAD",
                 [](const eng::HttpResponse& r) { QzADManager::getInstance()->onResponseCallback_Load(r); });
 }
 
@@ -146,11 +143,7 @@ void QzADManager::onResponseCallback_Load(const eng::HttpResponse& response) {
     const rapidjson::Value* data = promo::replyData(response, doc);
     if (data == nullptr) return;
     QZAD_TYPE advert;
-    advert.advert_id = promo::intValue(*data, "advert_id");
-    advert.advert_code = promo::text(*data, "advert_code");
-    advert.advert_name = promo::text(*data, "advert_name");
-    advert.advert_bag = promo::text(*data, "advert_bag");
-    advert.ios_id = promo::text(*data, "ios_id");
+    promo::readAdvertFields(*data, advert);
     std::string portrait = promo::text(*data, "portrait_image");
     if (portrait.find(".mp4") != std::string::npos) {
         advert.videoUrl = portrait;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/promo/PromoHttp.h"
+
 namespace eng {
 class Image;
 struct HttpResponse;
@@ -15,15 +17,10 @@ template <typename T>
 class Singleton;
 
 // One advert of the manager's own promotion pipeline.
-struct QZAD_TYPE {
-    int advert_id = 0;
-    std::string advert_code;
-    std::string advert_name;
-    std::string advert_bag;
+struct QZAD_TYPE : promo::AdvertFields {
     std::string imageUrl;
     // A video link, or "" for a picture advert.
     std::string videoUrl;
-    std::string ios_id;
     // The decoded picture; none until downloaded.
     std::shared_ptr<eng::Image> image;
 };
