@@ -40,6 +40,9 @@ public:
 
     // Builds the view; called once, by init().
     virtual void onRun();
+    // The button bar's Next on scenes 5 to 8, asked of the scene's current view: a stage view
+    // that gates its end advances; any other view does nothing.
+    virtual void onNext() {}
 
     // The node hit when the current touch began.
     virtual eng::Node* getClickNode() { return ClickNode; }

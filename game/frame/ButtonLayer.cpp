@@ -7,6 +7,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
+#include "game/frame/BaseView.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/MainLayer.h"
 #include "game/frame/ParManager.h"
@@ -14,14 +15,10 @@
 #include "game/frame/ScreenManager.h"
 #include "game/frame/Singletons.h"
 #include "game/frame/SoundManager.h"
+#include "game/frame/TouchBinding.h"
 #include "game/frame/UiLayer.h"
 #include "game/promo/QzAppZhuAnNiuView.h"
 #include "game/promo/SDKManager.h"
-#include "game/stages/beauty/HuaZhuangView.h"
-#include "game/stages/beauty/ZhuangBanView.h"
-#include "game/stages/care/JinGongView.h"
-#include "game/stages/challenge/TiaoZhanView.h"
-#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -274,20 +271,13 @@ void ButtonLayer::onNext(eng::Ref*) {
     click();
     ScreenManager* screens = ScreenManager::getInstance();
     eng::Node* view = MainLayer::getInstance()->getUINode();
-    // The stage scenes advance themselves; the current view is asked only when it is the
-    // scene's own stage view.
+    // The stage scenes advance themselves through their current view.
     switch (screens->currentScene) {
         case SCENE_JINGONG:
-            if (auto* stage = dynamic_cast<JinGongView*>(view)) stage->onNext();
-            return;
         case SCENE_TIAOZHAN:
-            if (auto* stage = dynamic_cast<TiaoZhanView*>(view)) stage->onNext();
-            return;
         case SCENE_HUAZHUANG:
-            if (auto* stage = dynamic_cast<HuaZhuangView*>(view)) stage->onNext();
-            return;
         case SCENE_ZHUANGBAN:
-            if (auto* stage = dynamic_cast<ZhuangBanView*>(view)) stage->onNext();
+            if (auto* stage = dynamic_cast<BaseView*>(view)) stage->onNext();
             return;
         default:
             screens->changeScene(SCENE_MAP, true);

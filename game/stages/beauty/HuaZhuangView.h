@@ -9,7 +9,7 @@ namespace game {
 class HuaZhuangView : public SaveFaceView {
 public:
     // The button bar's Next on scene 7: ends the stage. Does nothing until the stage exists.
-    void onNext();
+    void onNext() override;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 class ZhuangBanView : public SaveFaceView {
 public:
     // The button bar's Next on scene 8: ends the stage. Does nothing until the stage exists.
-    void onNext();
+    void onNext() override;
 };
 
 }  // namespace game

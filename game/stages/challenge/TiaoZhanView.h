@@ -9,7 +9,7 @@ namespace game {
 class TiaoZhanView : public BaseView {
 public:
     // The button bar's Next on scene 6: advances the stage. Does nothing until the stage exists.
-    void onNext();
+    void onNext() override;
 };
 
 }  // namespace game
