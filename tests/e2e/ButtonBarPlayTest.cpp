@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/nodes/Sprite.h"
@@ -63,6 +66,13 @@ protected:
         ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
     }
 
+    // Closes the house interstitials the stage scenes open, as a player does.
+    void closeAdverts() {
+        for (int i = 0; i < 5 && eng::findNodeByPath(eng::Engine::getInstance().getRunningScene(), kAdvertClose); ++i)
+            play(std::string("tap node ") + kAdvertClose + "\nwait 0.4\n");
+    }
+    static constexpr const char* kAdvertClose = "*/ad_chaye/zhuti/close";
+
     // The music volumes and saved sound switches the host saw, in order.
     std::vector<std::string> hostSaw() {
         play("dump journal " + (data / "journal.json") + "\n");
@@ -105,6 +115,7 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
 
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, true);
     play("wait 3.1\n");
+    closeAdverts();
     bar->setNextVisible(true);  // as the stage does at its end
     play(tapOn("mainbtn_next.png") + "wait 1.4\n");
     EXPECT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_MAP);
@@ -115,6 +126,8 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
 
 TEST_F(ButtonBarPlay, MusicButtonSwitchesTheMusicVolumeAndTheSavedSwitch) {
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
+    play("wait 0.7\n");
+    closeAdverts();
     play(tapOn("mainbtn_set_on.png") + "wait 0.5\n");
     const std::vector<std::string> before = hostSaw();
 

@@ -11,9 +11,12 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/layout/AssetManifest.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/frame/AppDelegate.h"
 #include "game/frame/Singletons.h"
+#include "game/promo/ADChaYeView.h"
 #include "game/promo/JavaNames.h"
 
 namespace test {
@@ -105,6 +108,17 @@ std::vector<std::string> GameHarness::soundsPlayed() const {
     for (const eng::Journal::Entry& e : eng::Journal::getInstance().find("sound", "op", "play"))
         files.push_back(e.get("file"));
     return files;
+}
+
+int GameHarness::closeHouseInterstitials() {
+    advance(0.35);
+    std::vector<eng::Node*> closes;
+    for (eng::Node* child : scene()->getChildren())
+        if (dynamic_cast<game::ADChaYeView*>(child) != nullptr)
+            if (eng::Node* close = eng::findNodeByPath(child, "*/zhuti/close")) closes.push_back(close);
+    for (eng::Node* close : closes) tap(nodeCentre(close));
+    advance(0.35);
+    return static_cast<int>(closes.size());
 }
 
 }  // namespace test

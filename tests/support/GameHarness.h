@@ -32,6 +32,10 @@ public:
     int javaCallCount(const std::string& method) const;
     // The sound files played, in order.
     std::vector<std::string> soundsPlayed() const;
+    // Lets a house interstitial asked for by a scene build come up (0.35 s), taps the close
+    // button of each one on the root scene as a player would and lets it go (0.35 s more).
+    // Returns how many were closed.
+    int closeHouseInterstitials();
 
     const std::string& storeDirectory() const { return _storeDir; }
 

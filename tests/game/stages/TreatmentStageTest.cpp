@@ -34,10 +34,13 @@ T* childOf(eng::Node* parent) {
 
 class TreatmentStageTest : public ::testing::Test {
 protected:
+    // The banner is as high as the hosts' Java part says, so the house banner at the foot of the
+    // window stays below the raised scene; the stage's house interstitial is closed.
     TreatmentStageTest() {
+        h.javaAnswers("getBannerHeight", "100");
         storytest::bootToTitle(h);
         game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
-        h.step();
+        h.closeHouseInterstitials();
         stage = childOf<ZhiLiaoView>(game::MainLayer::getInstance());
     }
 
