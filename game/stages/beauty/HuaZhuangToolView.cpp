@@ -150,7 +150,7 @@ bool HuaZhuangToolView::onToolDropBegan(eng::Touch* touch) {
     const DragTool* tool = rowFor(kDrags, getClickNode());
     auto* stage = dynamic_cast<HuaZhuangView*>(getParent());
     if (tool == nullptr || stage == nullptr) return false;
-    stage->listView->addList(rowFor(kLists, getClickNode())->list);
+    if (const ToolList* entry = rowFor(kLists, getClickNode())) stage->listView->addList(entry->list);
     initTool();
     eng::Node* dragged = *tool->dragNode != '\0' ? eng::findNodeByPath(getUINode(), tool->dragNode) : getClickNode();
     if (dragged == nullptr) return false;

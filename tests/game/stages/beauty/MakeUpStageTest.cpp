@@ -230,6 +230,21 @@ TEST_F(MakeUpTest, ATipOffThePartPaintsNothingThereAndStaysQuiet) {
     release();
 }
 
+// The lipstick's tip is set by the ghost's height, so it moves out while the ghost grows.
+TEST_F(MakeUpTest, TheLipstickTipFollowsTheGrowingGhost) {
+    openStrip();
+    eng::Sprite* lips = part("kouhong");
+    const eng::Vec2 target = h.nodeCentre(lips);
+    h.down(h.nodeCentre(tool("kouhong")));
+    h.advance(0.05);
+    eng::Sprite* ghost = stage->toolView->getDropingView();
+    ASSERT_LT(ghost->getScaleY(), 1.0f) << "still growing";
+    paintAt("kouhong", target);
+    EXPECT_EQ(canvasAt(HuaZhuangToolView::kCanvasKouHong, lips, target),
+              brushAt("cvb_4/cvb_zhuangban/cvb_kouhong2.png", lips, target));
+    release();
+}
+
 TEST_F(MakeUpTest, NextEndsTheStageAndTheMapComesThreeSecondsLater) {
     openStrip();
     grab("meimao");
