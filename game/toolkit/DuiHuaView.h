@@ -37,6 +37,9 @@ public:
     void addDuiHua(int tag);
     // Slides bubble `tag` out to the right, hides it, then hands back.
     void removeDuiHua(int tag);
+    // The hand-back of the overlay's class after bubble `tag` has gone; false (the base) shows
+    // the next bubble instead.
+    virtual bool onDuiHuaEnd(int tag);
 
     // --- the bubble mechanics, shared with the comic strips; `ui` is the overlay's UI node ---
     // The bubbles' parent "duihua"; null without one.
@@ -77,7 +80,7 @@ protected:
     void removeSelf();
 
 private:
-    // After bubble `tag` has gone: the hand-back of this overlay's class, or the next bubble.
+    // After bubble `tag` has gone: onDuiHuaEnd, or the next bubble.
     void handBack(int tag);
 };
 

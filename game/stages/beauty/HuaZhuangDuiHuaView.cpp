@@ -1,7 +1,7 @@
-#include "game/toolkit/HuaZhuangDuiHuaView.h"
+#include "game/stages/beauty/HuaZhuangDuiHuaView.h"
 
+#include "game/stages/beauty/HuaZhuangToolView.h"
 #include "game/stages/beauty/HuaZhuangView.h"
-#include "game/toolkit/ToolView.h"
 
 namespace game {
 
@@ -13,13 +13,7 @@ bool HuaZhuangDuiHuaView::onDuiHuaEnd(int tag) {
     if (tag != 1) return false;
     auto* stage = dynamic_cast<HuaZhuangView*>(getParent());
     if (stage == nullptr) return true;
-    // The stage's tool strip is its tool tray child.
-    for (eng::Node* child : stage->getChildren()) {
-        if (auto* strip = dynamic_cast<ToolView*>(child)) {
-            strip->addComeAction(TOOL_COME_DOWN, true);
-            break;
-        }
-    }
+    if (stage->toolView != nullptr) stage->toolView->addComeAction(TOOL_COME_DOWN, true);
     removeSelf();
     return true;
 }
