@@ -9,7 +9,7 @@ class HuaZhuangDuiHuaView : public DuiHuaView {
 public:
     void onRun() override;
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onDuiHuaEnd(int tag);
+    bool onDuiHuaEnd(int tag) override;
 };
 
 }  // namespace game
