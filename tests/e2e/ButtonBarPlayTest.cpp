@@ -99,8 +99,10 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
         EXPECT_TRUE(bar->isVisible()) << scene;
         for (const char* picture : {"mainbtn_set_on.png", "mainbtn_map.png"})
             EXPECT_TRUE(button(picture)->isVisible()) << scene << " " << picture;
-        // The treatment stage keeps Next hidden until its end.
-        EXPECT_EQ(button("mainbtn_next.png")->isVisible(), scene != game::SCENE_ZHILIAO) << scene;
+        // The treatment and challenge stages keep Next hidden until they need it.
+        EXPECT_EQ(button("mainbtn_next.png")->isVisible(),
+                  scene != game::SCENE_ZHILIAO && scene != game::SCENE_TIAOZHAN)
+            << scene;
     }
 
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, true);
