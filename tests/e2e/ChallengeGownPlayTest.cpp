@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/NodePath.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Engine.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/EffectLayer.h"
 #include "game/frame/MainLayer.h"
@@ -157,8 +157,7 @@ protected:
         std::vector<eng::Node*> inOrder;
         for (int tag = 1; eng::Node* dot = tagged(dots, "dian", tag); ++tag) inOrder.push_back(dot);
         ASSERT_GE(inOrder.size(), 2u);
-        dragOnto("the pen joins the dots of \"" + half + "\" in order", levelNode("tuzhi/bi"), inOrder, -0.11f,
-                 -0.2f);
+        dragOnto("the pen joins the dots of \"" + half + "\" in order", levelNode("tuzhi/bi"), inOrder, -0.11f, -0.2f);
     }
     // A decoration tool tapped, then a cell of the list it opened.
     void decorate(const std::string& tool, size_t cell) {
@@ -194,8 +193,8 @@ TEST_F(ChallengeGownPlay, FromTheMapThroughTheProposalAndTheSelectToTheFinishedG
     ASSERT_NE(select(), nullptr);
 
     eng::Node* story = select()->getUINode()->getChildByName("duihua");
-    play(note("The level select's story bubble, then the bridal-gown entry.") + wait(1.6) + tapAt(story) +
-         wait(1.6) + "tap node **/guanka/hunsha\n" + wait(2.1));
+    play(note("The level select's story bubble, then the bridal-gown entry.") + wait(1.6) + tapAt(story) + wait(1.6) +
+         "tap node **/guanka/hunsha\n" + wait(2.1));
     ASSERT_NE(level(), nullptr);
 
     dismissDialogue("The bride speaks (bubble 1); the pattern sheet comes in.");
@@ -209,8 +208,7 @@ TEST_F(ChallengeGownPlay, FromTheMapThroughTheProposalAndTheSelectToTheFinishedG
     dismissDialogue("Bubble 4; the clamp comes in.");
     play(wait(1.2));
     ASSERT_EQ(level()->step, 59);
-    dragOnto("The finished pattern onto the clamp.", levelNode("tuzhi/tuzhi"), {levelNode("jiazi/pos")}, -0.3f,
-             0.3f);
+    dragOnto("The finished pattern onto the clamp.", levelNode("tuzhi/tuzhi"), {levelNode("jiazi/pos")}, -0.3f, 0.3f);
     dismissDialogue("Bubble 5; the cut.");
     play(wait(4.2));
     dismissDialogue("Bubble 6; the tool bar comes up.");

@@ -34,11 +34,11 @@ struct Level {
 };
 
 const Level kLevels[] = {
-    {"hunsha", [] () -> BaseView* { return eng::create<TiaoZhanHunShaView>(); },
+    {"hunsha", []() -> BaseView* { return eng::create<TiaoZhanHunShaView>(); },
      [] { SDKManager::getInstance()->showQzInterstial(true); }, ""},
-    {"xiufu", [] () -> BaseView* { return eng::create<TiaoZhanXiuFuView>(); },
+    {"xiufu", []() -> BaseView* { return eng::create<TiaoZhanXiuFuView>(); },
      [] { SDKManager::getInstance()->showQzInterstial(true); }, ""},
-    {"qiangdao", [] () -> BaseView* { return eng::create<TiaoZhanQiangDaoView>(); },
+    {"qiangdao", []() -> BaseView* { return eng::create<TiaoZhanQiangDaoView>(); },
      [] { SDKManager::getInstance()->showAmobInterstial(); }, "sound/bg1.mp3"},
 };
 

@@ -58,10 +58,12 @@ constexpr float kBrideHome = 403;
 constexpr double kEndDelay = 1.1;
 constexpr double kReportDelay = 2.0;
 
-const char* const kStand = "cvb_3_1/cvb_st/";
 const char* const kScissors = "caijian_animate";
 
 std::string numbered(const std::string& prefix, int n) { return prefix + std::to_string(n) + ".png"; }
+
+// The bride's pictures in this level.
+std::string bride(const std::string& stem, int n) { return numbered("cvb_3_1/cvb_st/" + stem, n); }
 
 void setPicture(eng::Node* node, const std::string& file) {
     if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setTexture(file);
@@ -114,9 +116,8 @@ void TiaoZhanHunShaView::onRun() {
 void TiaoZhanHunShaView::addMoRenZhuangBan() {
     DataManager* data = DataManager::getInstance();
     const int hair = data->getZhuangBanTouFa();
-    setPicture(ui("nv/toufa"), numbered(std::string(kStand) + "cvb_toufa", hair));
-    setPicture(ui("nv/toufa_hou"), hair == 3 || hair == 4 ? numbered(std::string(kStand) + "cvb_toufahou", hair)
-                                                          : numbered(std::string(kStand) + "cvb_toufa", 0));
+    setPicture(ui("nv/toufa"), bride("cvb_toufa", hair));
+    setPicture(ui("nv/toufa_hou"), hair == 3 || hair == 4 ? bride("cvb_toufahou", hair) : bride("cvb_toufa", 0));
     if (data->getZhuangBanYiFu() == 0) data->setZhuangBanYiFu(1);
     const int outfit = data->getZhuangBanYiFu();
     setPicture(ui("nv/yifu"), numbered("cvb_2/cvb_quanshen/cvb_yifushang", outfit));
@@ -384,7 +385,7 @@ void TiaoZhanHunShaView::runCut() {
 
 void TiaoZhanHunShaView::addHunSha(int n) {
     eng::Node* gown = ui("nv/hunsha");
-    setPicture(gown, n == 0 ? std::string(kStand) + "cvb_hunshamoren.png" : numbered(std::string(kStand) + "cvb_hunsha", n));
+    setPicture(gown, n == 0 ? "cvb_3_1/cvb_st/cvb_hunshamoren.png" : bride("cvb_hunsha", n));
     ParManager::getInstance()->addHuanZhuangParticle(gown, true);
 }
 
@@ -407,13 +408,13 @@ void TiaoZhanHunShaView::addBaoShi(int n) {
 
 void TiaoZhanHunShaView::addShouTao(bool sparkle) {
     eng::Node* gloves = ui("nv/shoutao");
-    setPicture(gloves, numbered(std::string(kStand) + "cvb_shoutao", DataManager::getInstance()->getZhuangBanShouTao()));
+    setPicture(gloves, bride("cvb_shoutao", DataManager::getInstance()->getZhuangBanShouTao()));
     if (sparkle) ParManager::getInstance()->addHuanZhuangParticle(gloves, false);
 }
 
 void TiaoZhanHunShaView::addTouSha(bool sparkle) {
     eng::Node* veil = ui("nv/tousha");
-    setPicture(veil, numbered(std::string(kStand) + "cvb_tousha", DataManager::getInstance()->getZhuangBanTouSha()));
+    setPicture(veil, bride("cvb_tousha", DataManager::getInstance()->getZhuangBanTouSha()));
     if (sparkle) ParManager::getInstance()->addHuanZhuangParticle(veil, false);
 }
 
