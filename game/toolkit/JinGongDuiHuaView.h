@@ -10,7 +10,7 @@ class JinGongDuiHuaView : public DuiHuaView {
 public:
     void onRun() override;
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onDuiHuaEnd(int tag);
+    bool onDuiHuaEnd(int tag) override;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ public:
     // The messenger comes in from the left, then bubble 1.
     void addRen();
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onManHuaEnd(int tag);
+    bool onManHuaEnd(int tag) override;
 };
 
 }  // namespace game

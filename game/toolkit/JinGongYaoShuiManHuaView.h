@@ -22,7 +22,7 @@ public:
     // bubble 1 comes 3.2 s later.
     void addYaoShui();
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onManHuaEnd(int tag);
+    bool onManHuaEnd(int tag) override;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ public:
     // The prince fades in; bubble 1 follows 1 s after the fade began.
     void addRen();
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onManHuaEnd(int tag);
+    bool onManHuaEnd(int tag) override;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/toolkit/TiaoZhanManHuaView.h"
+#include "game/stages/challenge/TiaoZhanManHuaView.h"
 
 #include "engine/actions/Actions.h"
 #include "game/frame/ButtonLayer.h"

@@ -1,4 +1,4 @@
-#include "game/toolkit/TiaoZhanXiuFuDuiHuaView.h"
+#include "game/stages/challenge/TiaoZhanXiuFuDuiHuaView.h"
 
 #include "game/stages/challenge/TiaoZhanXiuFuView.h"
 

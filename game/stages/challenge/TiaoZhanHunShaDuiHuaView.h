@@ -10,7 +10,7 @@ class TiaoZhanHunShaDuiHuaView : public DuiHuaView {
 public:
     void onRun() override;
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onDuiHuaEnd(int tag);
+    bool onDuiHuaEnd(int tag) override;
     // The king comes in, then bubble 7.
     void addGuoWang();
     // The king leaves, then step 65 and the overlay goes.

@@ -1,4 +1,4 @@
-#include "game/toolkit/TiaoZhanHunShaDuiHuaView.h"
+#include "game/stages/challenge/TiaoZhanHunShaDuiHuaView.h"
 
 #include "game/stages/challenge/TiaoZhanHunShaView.h"
 

@@ -1,4 +1,4 @@
-#include "game/toolkit/TiaoZhanQiuHunManHuaView.h"
+#include "game/stages/challenge/TiaoZhanQiuHunManHuaView.h"
 
 #include "engine/actions/Actions.h"
 #include "game/stages/challenge/TiaoZhanView.h"

@@ -9,7 +9,7 @@ class TiaoZhanXiuFuDuiHuaView : public DuiHuaView {
 public:
     void onRun() override;
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onDuiHuaEnd(int tag);
+    bool onDuiHuaEnd(int tag) override;
     // The king comes in, then bubble 1.
     void addGuoWang();
     // The king leaves, then step 75 and the overlay goes.

@@ -12,7 +12,7 @@ public:
     // Both come in, 1 s, back-out; then bubble 1.
     void addRen();
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onManHuaEnd(int tag);
+    bool onManHuaEnd(int tag) override;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/toolkit/TiaoZhanQiangDaoDuiHuaView.h"
+#include "game/stages/challenge/TiaoZhanQiangDaoDuiHuaView.h"
 
 #include "game/stages/challenge/TiaoZhanQiangDaoView.h"
 
