@@ -13,8 +13,8 @@ namespace game {
 // characters, and speech bubbles under its "duihua" node that work exactly as a dialogue's
 // (DuiHuaView). Unlike a dialogue it starts itself: once built it plays its opening and then
 // shows its first bubble. When a bubble has gone the comic hands control back to the stage that
-// created it by the table of its class, or shows the next bubble. It claims every touch while
-// it exists. A drag base, so that a comic can have the player drag something.
+// created it through its class's onManHuaEnd, or shows the next bubble. It claims every touch
+// while it exists. A drag base, so that a comic can have the player drag something.
 class ManHuaView : public DropView {
 public:
     // Hides every bubble; the pictures stay as loaded.
@@ -26,6 +26,9 @@ public:
     void addDuiHua(int tag);
     // Slides bubble `tag` out, as a dialogue does, then hands back.
     void removeDuiHua(int tag);
+    // The hand-back after bubble `tag` has gone; false when the bubble has none of its own, and
+    // the next bubble follows. The base hands back nothing.
+    virtual bool onManHuaEnd(int tag) { return false; }
 
 protected:
     // Loads the background (centred, covering) and the UI layout against 768 x 1024, runs

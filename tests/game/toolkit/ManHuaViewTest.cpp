@@ -21,8 +21,8 @@
 #include "game/toolkit/JinGongYaoShuiManHuaView.h"
 #include "game/toolkit/TiaoZhanManHuaView.h"
 #include "game/toolkit/TiaoZhanQiuHunManHuaView.h"
-#include "game/toolkit/ZhiLiaoJinGongManHuaView.h"
-#include "game/toolkit/ZhiLiaoManHuaView.h"
+#include "game/stages/care/ZhiLiaoJinGongManHuaView.h"
+#include "game/stages/care/ZhiLiaoManHuaView.h"
 #include "tests/game/toolkit/StoryStages.h"
 
 namespace {

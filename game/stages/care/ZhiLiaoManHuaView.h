@@ -15,7 +15,7 @@ public:
     // fades and the second slides in; bubble 3 follows 5 s later.
     void addJiuZhi();
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onManHuaEnd(int tag);
+    bool onManHuaEnd(int tag) override;
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@ class ZhiLiaoJinGongManHuaView : public ManHuaView {
 public:
     void onRun() override;
     // The hand-back after bubble `tag`; false when the bubble has none of its own.
-    bool onManHuaEnd(int tag);
+    bool onManHuaEnd(int tag) override;
 };
 
 }  // namespace game
