@@ -253,11 +253,14 @@ TEST_F(ScriptRunnerTest, NodeTargetsAreWorldBoxCentres) {
 
 TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs) {
     uint64_t start = frame();
-    ASSERT_EQ(run("down node panel/knob\nmove node panel 10 -30 0.05\nwait 0.5\nmove node panel/knob 0\nup\n"), "");
+    ASSERT_EQ(run("down node panel/knob\nmove node panel 10 -30 0.05\nwait 0.5\n"
+                  "move node panel/knob 0\nup\n"),
+              "");
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen[0].what, "began");
     EXPECT_EQ(seen[0].at, eng::Vec2(155, 315));
-    const eng::Vec2 glide[] = {{173.333f, 300}, {191.667f, 285}, {210, 270}};  // to the panel's centre + (10, -30)
+    // To the panel's centre + (10, -30), from the knob.
+    const eng::Vec2 glide[] = {{173.333f, 300}, {191.667f, 285}, {210, 270}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(seen[1 + i].what, "moved");
         EXPECT_NEAR(seen[1 + i].at.x, glide[i].x, 1e-3);
@@ -268,7 +271,8 @@ TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs
     EXPECT_EQ(seen[5].what, "ended");
     EXPECT_EQ(seen[5].at, eng::Vec2(155, 315));
 
-    EXPECT_EQ(run("move node panel/none 1\n"), "line 1: move node panel/none 1: no node at path \"panel/none\"");
+    EXPECT_EQ(run("move node panel/none 1\n"),
+              "line 1: move node panel/none 1: no node at path \"panel/none\"");
 }
 
 TEST_F(ScriptRunnerTest, FingersKeysAndTime) {

@@ -19,7 +19,8 @@ const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
 
 // The first node of a tree dump, depth first, on a path of steps from `node`: a step is a node
 // name or a class name ("game::ZhiLiaoView"), "**" any number of steps; null when there is none.
-const rapidjson::Value* findIn(const rapidjson::Value& node, const std::vector<std::string>& steps, size_t i = 0) {
+const rapidjson::Value* findIn(const rapidjson::Value& node, const std::vector<std::string>& steps,
+                               size_t i = 0) {
     if (i == steps.size()) return &node;
     if (steps[i] == "**") {
         if (const rapidjson::Value* found = findIn(node, steps, i + 1)) return found;
@@ -68,8 +69,12 @@ protected:
         const rapidjson::Value* view = stage(tree);
         return view != nullptr ? findIn(*view, steps) : nullptr;
     }
-    static bool visible(const rapidjson::Value* node) { return node != nullptr && (*node)["visible"].GetBool(); }
-    static int opacity(const rapidjson::Value* node) { return node != nullptr ? (*node)["opacity"].GetInt() : -1; }
+    static bool visible(const rapidjson::Value* node) {
+        return node != nullptr && (*node)["visible"].GetBool();
+    }
+    static int opacity(const rapidjson::Value* node) {
+        return node != nullptr ? (*node)["opacity"].GetInt() : -1;
+    }
 
     static e2e::ScratchDir* dir;
     static int exitCode;
@@ -117,7 +122,8 @@ TEST_F(TreatmentStagePlay, TheWoundIsCleanedStitchedAndDressedInItsCloseUp) {
     rapidjson::Document closed = dump("woundcared.json");
     EXPECT_EQ(at(closed, {"game::ZhiLiaoDaoShangView"}), nullptr) << "closed after the gauze";
     EXPECT_FALSE(visible(at(closed, {"1", "daoshang"})));
-    EXPECT_NE(at(closed, {"game::ZhiLiaoToolView", "**", "yiyaozhen", "duigou"}), nullptr) << "the needle ticked";
+    EXPECT_NE(at(closed, {"game::ZhiLiaoToolView", "**", "yiyaozhen", "duigou"}), nullptr)
+        << "the needle ticked";
 }
 
 TEST_F(TreatmentStagePlay, TheSoupIsCookedInItsCloseUpAndServed) {
@@ -127,7 +133,8 @@ TEST_F(TreatmentStagePlay, TheSoupIsCookedInItsCloseUpAndServed) {
     rapidjson::Document cooking = dump("cooking.json");
     const rapidjson::Value* soup = at(cooking, {"game::ZhiLiaoJiTangView", "1_jitang"});
     ASSERT_NE(soup, nullptr);
-    for (const char* layer : {"jirou1", "jirou2", "jirou3", "shui", "you", "yan", "xiangliao", "mogu1", "mogu2"})
+    for (const char* layer :
+         {"jirou1", "jirou2", "jirou3", "shui", "you", "yan", "xiangliao", "mogu1", "mogu2"})
         EXPECT_EQ(opacity(findIn(*soup, {"tang", layer})), 255) << layer;
     EXPECT_TRUE(visible(findIn(*soup, {"huo"}))) << "the fire is lit";
     for (const auto& ingredient : (*findIn(*soup, {"tool"}))["children"].GetArray())

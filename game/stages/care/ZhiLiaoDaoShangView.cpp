@@ -107,12 +107,13 @@ void ZhiLiaoDaoShangView::decodeStep() {
                 "cvb_csb/1_daoshang_zhen_animate.csb", ALIGN_NONE, SCALE_NONE, false,
                 ZhiLiaoView::kDesignWidth, ZhiLiaoView::kDesignHeight);
             getUINode()->addChild(sewing);
+            auto sewn = [this, sewing] {
+                SoundManager::getInstance()->stopLoopEffect(kSewingSound);
+                changeStep(20);
+                sewing->removeFromParentAndCleanup(true);
+            };
             sewing->runAction(
-                eng::Sequence::create(eng::DelayTime::create(kSewing), eng::CallFunc::create([this, sewing] {
-                                          SoundManager::getInstance()->stopLoopEffect(kSewingSound);
-                                          changeStep(20);
-                                          sewing->removeFromParentAndCleanup(true);
-                                      })));
+                eng::Sequence::create(eng::DelayTime::create(kSewing), eng::CallFunc::create(sewn)));
             break;
         }
         case 20:

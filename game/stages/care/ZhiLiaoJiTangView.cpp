@@ -104,6 +104,52 @@ bool pours(const Ingredient& ingredient) {
     return ingredient.work == Work::Grow || ingredient.work == Work::Fade;
 }
 
+// The ingredient's work once it has reached its target in the close-up `view`.
+void deliver(ZhiLiaoJiTangView* view, const Ingredient& ingredient) {
+    auto ui = [view](const std::string& path) { return eng::findNodeByPath(view->getUINode(), path); };
+    switch (ingredient.work) {
+        case Work::Drop:
+            SoundManager::getInstance()->playEffect(ingredient.sound);
+            for (const char* name : ingredient.layers) {
+                if (name == nullptr) continue;
+                eng::Node* layer = ui(std::string("tang/") + name);
+                layer->setOpacity(255);
+                layer->runAction(eng::JumpBy::create(0.5, eng::Vec2(), 100, 1));
+            }
+            break;
+        case Work::Light:
+            ui("huo")->setVisible(true);
+            break;
+        case Work::Grow:
+        case Work::Fade: {
+            // The pour runs on its animation, which goes when the next step comes.
+            const std::string sound = ingredient.sound;
+            const GAME_STEP next = ingredient.step + 1;
+            SoundManager::getInstance()->playLoopEffect(sound);
+            eng::Node* pouring = ReaderManager::getActionNodeFromStudio(
+                ingredient.animation, ALIGN_NONE, SCALE_NONE, false, ZhiLiaoView::kDesignWidth,
+                ZhiLiaoView::kDesignHeight);
+            view->getUINode()->addChild(pouring);
+            auto poured = [view, pouring, sound, next] {
+                SoundManager::getInstance()->stopLoopEffect(sound);
+                view->changeStep(next);
+                pouring->removeFromParentAndCleanup(true);
+            };
+            pouring->runAction(
+                eng::Sequence::create(eng::DelayTime::create(kPouring), eng::CallFunc::create(poured)));
+            eng::Node* layer = ui(std::string("tang/") + ingredient.layers[0]);
+            if (ingredient.work == Work::Grow) {
+                layer->setOpacity(255);
+                layer->setScaleY(0);
+                layer->runAction(eng::ScaleTo::create(kPouring, layer->getScaleX(), 1));
+            } else {
+                layer->runAction(eng::FadeTo::create(kPouring, 255));
+            }
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 eng::Node* ZhiLiaoJiTangView::ui(const std::string& path) {
@@ -135,11 +181,12 @@ void ZhiLiaoJiTangView::decodeStep() {
         return;
     }
     switch (step) {
-        case 30:
-            ui("tang/tang_hao")
-                ->runAction(eng::Sequence::create(eng::FadeTo::create(kCooking, 255),
+        case 30: {
+            eng::Node* soup = ui("tang/tang_hao");
+            soup->runAction(eng::Sequence::create(eng::FadeTo::create(kCooking, 255),
                                                   eng::CallFunc::create([this] { changeStep(31); })));
             break;
+        }
         case 31: {
             eng::Node* bowl = ui("wan");
             const eng::Vec2 home = bowl->getPosition();
@@ -191,48 +238,11 @@ bool ZhiLiaoJiTangView::onTouchBegan(eng::Touch* touch, eng::Event*) {
 void ZhiLiaoJiTangView::onTouchMoved(eng::Touch* touch, eng::Event*) {
     if (!zhiliao::dragLive(this)) return;
     const Ingredient* ingredient = ingredientFor(getDropNode());
-    if (ingredient != nullptr &&
-        getIsClickNode(ui(ingredient->target),
-                       zhiliao::workingPoint(this, touch, ingredient->fx, ingredient->fy))) {
-        getDropingView()->setVisible(false);
-        switch (ingredient->work) {
-            case Work::Drop:
-                SoundManager::getInstance()->playEffect(ingredient->sound);
-                for (const char* name : ingredient->layers) {
-                    if (name == nullptr) continue;
-                    eng::Node* layer = ui(std::string("tang/") + name);
-                    layer->setOpacity(255);
-                    layer->runAction(eng::JumpBy::create(0.5, eng::Vec2(), 100, 1));
-                }
-                break;
-            case Work::Light:
-                ui("huo")->setVisible(true);
-                break;
-            case Work::Grow:
-            case Work::Fade: {
-                const std::string sound = ingredient->sound;
-                SoundManager::getInstance()->playLoopEffect(sound);
-                eng::Node* pouring = ReaderManager::getActionNodeFromStudio(
-                    ingredient->animation, ALIGN_NONE, SCALE_NONE, false, ZhiLiaoView::kDesignWidth,
-                    ZhiLiaoView::kDesignHeight);
-                getUINode()->addChild(pouring);
-                const GAME_STEP next = ingredient->step + 1;
-                pouring->runAction(eng::Sequence::create(
-                    eng::DelayTime::create(kPouring), eng::CallFunc::create([this, pouring, sound, next] {
-                        SoundManager::getInstance()->stopLoopEffect(sound);
-                        changeStep(next);
-                        pouring->removeFromParentAndCleanup(true);
-                    })));
-                eng::Node* layer = ui(std::string("tang/") + ingredient->layers[0]);
-                if (ingredient->work == Work::Grow) {
-                    layer->setOpacity(255);
-                    layer->setScaleY(0);
-                    layer->runAction(eng::ScaleTo::create(kPouring, layer->getScaleX(), 1));
-                } else {
-                    layer->runAction(eng::FadeTo::create(kPouring, 255));
-                }
-                break;
-            }
+    if (ingredient != nullptr) {
+        const eng::Vec2 point = zhiliao::workingPoint(this, touch, ingredient->fx, ingredient->fy);
+        if (getIsClickNode(ui(ingredient->target), point)) {
+            getDropingView()->setVisible(false);
+            deliver(this, *ingredient);
         }
     }
     onDropMove(touch);
