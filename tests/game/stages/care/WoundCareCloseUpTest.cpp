@@ -10,6 +10,8 @@
 
 #include "engine/nodes/Sprite.h"
 #include "game/frame/EffectLayer.h"
+#include "game/frame/MainLayer.h"
+#include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
 #include "tests/game/stages/care/TreatmentFixture.h"
 
@@ -177,6 +179,19 @@ TEST_F(WoundCareCloseUpTest, AnEarlySwabReleaseKeepsTheStepAndAHeldNeedleEndsAsT
     grab(part("tool/shabu"));
     EXPECT_NE(care->getDropingView(), nullptr) << "the gauze can be picked up";
     release();
+}
+
+TEST_F(WoundCareCloseUpTest, LeavingTheSceneWhileItSewsTakesItAwayWithItsLoop) {
+    h.advance(0.7);
+    care->changeStep(18);
+    h.advance(0.7);
+    use(care, part("tool/zhen"), part("fenghe"), -0.1f, -0.1f);
+    ASSERT_EQ(care->step, 19);
+    ASSERT_TRUE(looping("cvb_1/fengxian.mp3"));
+    game::ScreenManager::getInstance()->changeScene(game::SCENE_MAP, true);  // the map button
+    h.advance(4.0);
+    EXPECT_EQ(childOf<game::ZhiLiaoView>(game::MainLayer::getInstance()), nullptr);
+    EXPECT_TRUE(game::SoundManager::getInstance()->getLoopEffects().empty());
 }
 
 }  // namespace
