@@ -13,6 +13,8 @@
 #include "game/frame/EffectLayer.h"
 #include "game/frame/LanguageManager.h"
 #include "game/stages/care/JinGongView.h"
+#include "game/stages/care/ZhiLiaoJinGongManHuaView.h"
+#include "game/stages/care/ZhiLiaoManHuaView.h"
 #include "game/stages/care/ZhiLiaoView.h"
 #include "game/stages/challenge/TiaoZhanManHuaView.h"
 #include "game/stages/challenge/TiaoZhanQiuHunManHuaView.h"
@@ -21,8 +23,6 @@
 #include "game/toolkit/HeadManager.h"
 #include "game/toolkit/JinGongManHuaView.h"
 #include "game/toolkit/JinGongYaoShuiManHuaView.h"
-#include "game/toolkit/ZhiLiaoJinGongManHuaView.h"
-#include "game/toolkit/ZhiLiaoManHuaView.h"
 #include "tests/game/toolkit/StoryStages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/toolkit/ZhiLiaoManHuaView.h"
+#include "game/stages/care/ZhiLiaoManHuaView.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Engine.h"

@@ -1,88 +1,29 @@
-// The treatment stage played through the game: the comics, the strips sliding in, each tool
-// dragged onto its target and the step that follows, and the edge cases of the drags.
+// ZhiLiaoView (treatment stage): the stage played through the game: the comics, the strips
+// sliding in, each tool dragged onto its target and the step that follows, both close-ups, and
+// the edge cases of the drags.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/nodes/Sprite.h"
 #include "engine/widgets/MenuItem.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/ButtonLayer.h"
 #include "game/frame/MainLayer.h"
 #include "game/frame/ScreenManager.h"
-#include "game/stages/care/ZhiLiaoDaoShangView.h"
-#include "game/stages/care/ZhiLiaoJiTangView.h"
-#include "game/stages/care/ZhiLiaoTool2View.h"
-#include "game/stages/care/ZhiLiaoToolView.h"
+#include "game/stages/care/ZhiLiaoJinGongManHuaView.h"
+#include "game/stages/care/ZhiLiaoManHuaView.h"
 #include "game/stages/care/ZhiLiaoView.h"
 #include "game/toolkit/StepEndView.h"
-#include "game/toolkit/ZhiLiaoJinGongManHuaView.h"
-#include "game/toolkit/ZhiLiaoManHuaView.h"
-#include "tests/game/toolkit/StoryStages.h"
+#include "tests/game/stages/care/TreatmentFixture.h"
 
 namespace {
 
 using game::ZhiLiaoView;
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using treatment_test::childOf;
 
-class TreatmentStageTest : public ::testing::Test {
+class TreatmentStageTest : public treatment_test::TreatmentFixture {
 protected:
-    TreatmentStageTest() {
-        storytest::bootToTitle(h);
-        game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
-        h.step();
-        stage = childOf<ZhiLiaoView>(game::MainLayer::getInstance());
-    }
-
-    eng::Node* ui(const std::string& path) { return eng::findNodeByPath(stage->getUINode(), path); }
-    eng::Node* tool1(const std::string& name) {
-        return eng::findNodeByPath(stage->toolView->getUINode(), "tool/tool1/" + name);
-    }
-    eng::Node* tool2(const std::string& name) {
-        return eng::findNodeByPath(stage->tool2View->getUINode(), "tool/tool1/" + name);
-    }
-
-    // Taps the comic on until the stage reaches `step`, at most `seconds` long.
-    void tapUntil(int step, double seconds) {
-        for (double t = 0; t < seconds && stage->step != step; t += 0.5) {
-            h.advance(0.5);
-            h.tap({384, 512});
-        }
-        h.advance(0.1);
-    }
-    // Puts the finger on a tool and lets its ghost grow to full size.
-    void grab(eng::Node* tool) {
-        h.down(h.nodeCentre(tool));
-        h.advance(0.4);
-    }
-    // Moves the finger so that the strip's working point (fx, fy) lands on `at`.
-    void workAt(game::DropView* strip, eng::Vec2 at, float fx, float fy) {
-        eng::Sprite* ghost = strip->getDropingView();
-        ASSERT_NE(ghost, nullptr) << "no drag is running";
-        const eng::Size& size = ghost->getContentSize();
-        const eng::Vec2 offset(fx * size.width * ghost->getScaleX(), fy * size.height * ghost->getScaleY());
-        finger = at - offset;
-        h.move(finger);
-        h.step();
-    }
-    void release() {
-        h.up(finger);
-        h.advance(0.4);
-    }
-    // Drags a tool to put its working point on each target once, then lets go.
-    void use(game::DropView* strip, eng::Node* tool, eng::Node* target, float fx, float fy, int hits = 1) {
-        grab(tool);
-        for (int i = 0; i < hits; ++i) workAt(strip, h.nodeCentre(target) + eng::Vec2(i % 2, 0), fx, fy);
-        release();
-    }
-
     // Steps 2 to 4 played: the comic is dismissed and the tweezers clear the debris.
     void clearDebris() {
         tapUntil(3, 30);
@@ -95,10 +36,6 @@ protected:
         }
         release();
     }
-
-    test::GameHarness h;
-    ZhiLiaoView* stage = nullptr;
-    eng::Vec2 finger;
 };
 
 TEST_F(TreatmentStageTest, PlaysFromTheOpeningComicToTheStageEnd) {
@@ -225,8 +162,10 @@ TEST_F(TreatmentStageTest, PlaysFromTheOpeningComicToTheStageEnd) {
     release();
     auto* woundCare = childOf<game::ZhiLiaoDaoShangView>(stage);
     ASSERT_NE(woundCare, nullptr);
-    woundCare->removeFromParent();
-    stage->changeStep(22);
+    playWoundCare(woundCare);
+    ASSERT_EQ(stage->step, 22);
+    EXPECT_EQ(childOf<game::ZhiLiaoDaoShangView>(stage), nullptr);
+    EXPECT_FALSE(ui("daoshang")->isVisible());
     h.advance(1.1);
 
     // The bowl opens the soup close-up and stays grey; the close-up hands back step 33.
@@ -235,8 +174,9 @@ TEST_F(TreatmentStageTest, PlaysFromTheOpeningComicToTheStageEnd) {
     ASSERT_NE(soupCare, nullptr);
     EXPECT_EQ(tool1("wan")->getColor(), eng::Color3B(100, 100, 100));
     EXPECT_EQ(stage->step, 22);
-    soupCare->removeFromParent();
-    stage->changeStep(33);
+    playSoup(soupCare);
+    ASSERT_EQ(stage->step, 33);
+    EXPECT_EQ(childOf<game::ZhiLiaoJiTangView>(stage), nullptr);
     h.advance(0.2);
     EXPECT_EQ(tool1("wan")->getOpacity(), 0);
     EXPECT_TRUE(tool1("tang")->isVisible());

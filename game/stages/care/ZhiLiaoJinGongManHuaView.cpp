@@ -1,4 +1,4 @@
-#include "game/toolkit/ZhiLiaoJinGongManHuaView.h"
+#include "game/stages/care/ZhiLiaoJinGongManHuaView.h"
 
 #include "game/stages/care/ZhiLiaoView.h"
 #include "game/toolkit/DuiHuaView.h"
