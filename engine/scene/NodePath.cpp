@@ -1,5 +1,6 @@
 #include "engine/scene/NodePath.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -38,8 +39,25 @@ Node* match(Node* node, const std::vector<std::string>& parts, size_t i) {
             if (Node* found = match(child, parts, i + 1)) return found;
         return nullptr;
     }
-    // A plain step takes the first child of that name and only that one.
-    Node* child = node->getChildByName(step);
+    // A plain step takes the first child of that name and only that one; "name#tag" the first
+    // child with that name and tag.
+    Node* child = nullptr;
+    const size_t hash = step.rfind('#');
+    char* end = nullptr;
+    const long tag = hash != std::string::npos && hash + 1 < step.size()
+                         ? std::strtol(step.c_str() + hash + 1, &end, 10)
+                         : 0;
+    if (end != nullptr && *end == '\0') {
+        const std::string name = step.substr(0, hash);
+        for (Node* candidate : node->getChildren()) {
+            if (candidate->getName() == name && candidate->getTag() == tag) {
+                child = candidate;
+                break;
+            }
+        }
+    } else {
+        child = node->getChildByName(step);
+    }
     return child ? match(child, parts, i + 1) : nullptr;
 }
 

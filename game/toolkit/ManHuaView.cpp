@@ -2,9 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
+#include "game/stages/care/JinGongManHuaView.h"
+#include "game/stages/care/JinGongYaoShuiManHuaView.h"
 #include "game/toolkit/DuiHuaView.h"
-#include "game/toolkit/JinGongManHuaView.h"
-#include "game/toolkit/JinGongYaoShuiManHuaView.h"
 #include "game/toolkit/TiaoZhanManHuaView.h"
 #include "game/toolkit/TiaoZhanQiuHunManHuaView.h"
 #include "game/toolkit/ZhiLiaoJinGongManHuaView.h"

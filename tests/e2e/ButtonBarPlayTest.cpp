@@ -99,8 +99,9 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
         EXPECT_TRUE(bar->isVisible()) << scene;
         for (const char* picture : {"mainbtn_set_on.png", "mainbtn_map.png"})
             EXPECT_TRUE(button(picture)->isVisible()) << scene << " " << picture;
-        // The treatment stage keeps Next hidden until its end.
-        EXPECT_EQ(button("mainbtn_next.png")->isVisible(), scene != game::SCENE_ZHILIAO) << scene;
+        // The treatment and palace stages keep Next hidden until their end.
+        const bool gated = scene == game::SCENE_ZHILIAO || scene == game::SCENE_JINGONG;
+        EXPECT_EQ(button("mainbtn_next.png")->isVisible(), !gated) << scene;
     }
 
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, true);
