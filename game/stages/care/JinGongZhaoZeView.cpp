@@ -1,7 +1,6 @@
 #include "game/stages/care/JinGongZhaoZeView.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
@@ -176,9 +175,8 @@ void JinGongZhaoZeView::onTouchEnded(eng::Touch*, eng::Event*) {
 
 void JinGongZhaoZeView::collect(eng::Node* item) {
     eng::Vec2 slot;  // the window's corner when the panel has no slot for the item
-    eng::Node* panel = getChildByName("tool");
-    eng::Node* group = panel != nullptr ? static_cast<BaseView*>(panel)->getUINode()->getChildByName(item->getName())
-                                        : nullptr;
+    auto* panel = dynamic_cast<JinGongZhaoZeToolView*>(getChildByName("tool"));
+    eng::Node* group = panel != nullptr ? panel->getUINode()->getChildByName(item->getName()) : nullptr;
     if (group != nullptr) {
         for (eng::Node* grey : group->getChildren()) {
             if (grey->getName() != "hui" || grey->getTag() != item->getTag()) continue;
