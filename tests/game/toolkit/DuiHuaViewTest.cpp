@@ -10,6 +10,7 @@
 #include "game/stages/beauty/HuaZhuangDuiHuaView.h"
 #include "game/stages/beauty/HuaZhuangToolView.h"
 #include "game/stages/beauty/HuaZhuangView.h"
+#include "game/stages/care/JinGongDuiHuaView.h"
 #include "game/stages/care/JinGongHuLiView.h"
 #include "game/stages/care/JinGongZhaoZeView.h"
 #include "game/stages/challenge/TiaoZhanHunShaDuiHuaView.h"
@@ -18,7 +19,6 @@
 #include "game/stages/challenge/TiaoZhanQiangDaoView.h"
 #include "game/stages/challenge/TiaoZhanXiuFuDuiHuaView.h"
 #include "game/stages/challenge/TiaoZhanXiuFuView.h"
-#include "game/toolkit/JinGongDuiHuaView.h"
 #include "game/toolkit/ToolView.h"
 #include "tests/game/toolkit/StoryStages.h"
 

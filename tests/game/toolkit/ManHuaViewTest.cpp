@@ -12,7 +12,9 @@
 #include "game/frame/ButtonLayer.h"
 #include "game/frame/EffectLayer.h"
 #include "game/frame/LanguageManager.h"
+#include "game/stages/care/JinGongManHuaView.h"
 #include "game/stages/care/JinGongView.h"
+#include "game/stages/care/JinGongYaoShuiManHuaView.h"
 #include "game/stages/care/ZhiLiaoJinGongManHuaView.h"
 #include "game/stages/care/ZhiLiaoManHuaView.h"
 #include "game/stages/care/ZhiLiaoView.h"
@@ -21,8 +23,6 @@
 #include "game/stages/challenge/TiaoZhanView.h"
 #include "game/toolkit/DuiHuaView.h"
 #include "game/toolkit/HeadManager.h"
-#include "game/toolkit/JinGongManHuaView.h"
-#include "game/toolkit/JinGongYaoShuiManHuaView.h"
 #include "tests/game/toolkit/StoryStages.h"
 
 namespace {

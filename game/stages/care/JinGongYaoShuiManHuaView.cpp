@@ -1,4 +1,4 @@
-#include "game/toolkit/JinGongYaoShuiManHuaView.h"
+#include "game/stages/care/JinGongYaoShuiManHuaView.h"
 
 #include <algorithm>
 

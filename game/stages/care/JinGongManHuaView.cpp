@@ -1,4 +1,4 @@
-#include "game/toolkit/JinGongManHuaView.h"
+#include "game/stages/care/JinGongManHuaView.h"
 
 #include "engine/actions/Actions.h"
 #include "game/stages/care/JinGongView.h"

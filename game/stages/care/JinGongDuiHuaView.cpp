@@ -1,4 +1,4 @@
-#include "game/toolkit/JinGongDuiHuaView.h"
+#include "game/stages/care/JinGongDuiHuaView.h"
 
 #include "game/stages/care/JinGongHuLiView.h"
 #include "game/stages/care/JinGongZhaoZeView.h"
