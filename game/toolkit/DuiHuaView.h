@@ -18,8 +18,8 @@ namespace game {
 // A stage creates a subclass, adds it as its child and calls addDuiHua(first bubble) (or
 // addGuoWang() on a king dialogue). The overlay claims every touch while it exists; any touch
 // dismisses the resting bubble, which slides out to the right, and then the overlay hands
-// control back to its parent stage by the table of its class, or shows the next bubble. A
-// hand-back finds the parent by class and does nothing when it is another view.
+// control back to its parent stage through its class's onDuiHuaEnd, or shows the next bubble.
+// A hand-back finds the parent by class and does nothing when it is another view.
 class DuiHuaView : public BaseView {
 public:
     static constexpr float kSlide = 768;       // bubbles come from and go this far, in "duihua" units

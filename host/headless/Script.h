@@ -18,6 +18,9 @@ struct ScriptCommand {
         Down,          // a, finger
         Move,          // a, finger
         Up,            // a, finger
+        DownNode,      // path: finger 0 down at the node
+        MoveNode,      // path, b (offset from the node), seconds: finger 0 glides there
+        UpHere,        // finger 0 up where it is
         KeyBack,
         Background,
         Foreground,
