@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/scene/NodePath.h"
-#include "engine/scene/Scene.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/nodes/Sprite.h"
@@ -26,6 +23,7 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/HouseAdvertPlay.h"
 
 namespace {
 
@@ -68,10 +66,8 @@ protected:
 
     // Closes the house interstitials the stage scenes open, as a player does.
     void closeAdverts() {
-        for (int i = 0; i < 5 && eng::findNodeByPath(eng::Engine::getInstance().getRunningScene(), kAdvertClose); ++i)
-            play(std::string("tap node ") + kAdvertClose + "\nwait 0.4\n");
+        for (int i = 0; i < 5; ++i) play(e2e::closeHouseInterstitial());
     }
-    static constexpr const char* kAdvertClose = "*/ad_chaye/zhuti/close";
 
     // The music volumes and saved sound switches the host saw, in order.
     std::vector<std::string> hostSaw() {

@@ -36,6 +36,9 @@ public:
     // button of each one on the root scene as a player would and lets it go (0.35 s more).
     // Returns how many were closed.
     int closeHouseInterstitials();
+    // From now on, for this harness, every house interstitial (not the exit panel) goes at the
+    // end of the frame it opened in, as if closed at once: for tests of the stages under it.
+    void closeHouseInterstitialsAsTheyOpen();
 
     const std::string& storeDirectory() const { return _storeDir; }
 

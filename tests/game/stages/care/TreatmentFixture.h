@@ -37,13 +37,10 @@ int countOf(eng::Node* parent) {
 
 class TreatmentFixture : public ::testing::Test {
 protected:
-    // The banner is as high as the hosts' Java part says, so the house banner at the foot of the
-    // window stays below the raised scene; the stage's house interstitial is closed.
     TreatmentFixture() {
-        h.javaAnswers("getBannerHeight", "100");
         storytest::bootToTitle(h);
         game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
-        h.closeHouseInterstitials();
+        h.step();
         stage = childOf<game::ZhiLiaoView>(game::MainLayer::getInstance());
     }
 
