@@ -18,8 +18,8 @@ constexpr const char* kHouseInterstitialClose = "*/ad_chaye/zhuti/close";
 inline std::string closeHouseInterstitial() {
     eng::Scene* root = eng::Engine::getInstance().getRunningScene();
     if (root == nullptr || eng::findNodeByPath(root, kHouseInterstitialClose) == nullptr) return "";
-    return std::string("# A house interstitial is up: the player closes it.\ntap node ") + kHouseInterstitialClose +
-           "\nwait 0.4\n";
+    return std::string("# A house interstitial is up: the player closes it.\ntap node ") +
+           kHouseInterstitialClose + "\nwait 0.4\n";
 }
 
 }  // namespace e2e

@@ -1,7 +1,8 @@
 // The house adverts as a player meets them, played by the built headless host against the
 // built promotion server on loopback with its sample data: the house banner on the map with
-// the scene raised above it, a house interstitial on the second visit to the title, and the
-// back key's exit panel, whose quit button ends the run. The server records what was shown.
+// the scene raised above it, a house interstitial on the second visit to the title, locked eyes
+// of the make-up stage unlocked through the house reward-video panel, and the back key's exit
+// panel, whose quit button ends the run. The server records what was shown.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -88,7 +89,7 @@ const rapidjson::Value* rootChild(const rapidjson::Value& root, const std::strin
     return nullptr;
 }
 
-TEST(HouseAdvert, BannerOnTheMapInterstitialOnTheSecondTitleAndTheExitPanelsQuit) {
+TEST(HouseAdvert, BannerInterstitialRewardPanelUnlockAndTheExitPanelsQuit) {
     ScratchDir dir;
     PromotionServer server(dir);
     ASSERT_FALSE(server.url().empty()) << e2e::readFile(dir / "server.log");
@@ -113,6 +114,36 @@ TEST(HouseAdvert, BannerOnTheMapInterstitialOnTheSecondTitleAndTheExitPanelsQuit
         "tap node */ad_chaye/zhuti/close\n"
         "wait 0.5\n"
         "dump tree out/closed.json\n"
+        "# Start again: the map's fourth entry, the make-up stage. No network interstitial is ready,\n"
+        "# so the stage opens a house one; the player closes it.\n"
+        "wait 1.5\n"
+        "tap node **/start\n"
+        "wait 5.2\n"
+        "tap node **/level#4\n"
+        "wait 3.2\n"
+        "tap node */ad_chaye/zhuti/close\n"
+        "wait 0.4\n"
+        "# The bride's opening line is tapped away and the tool strip comes up; the eyes tool opens\n"
+        "# the eye list, whose second eyes carry a padlock.\n"
+        "wait 2.0\n"
+        "tap node **/duihua/qipao\n"
+        "wait 1.2\n"
+        "tap node **/tool/tool2/yanjing\n"
+        "wait 1.2\n"
+        "dump tree out/locked.json\n"
+        "# A tap on them: no network video is ready, so the house reward-video panel opens. Once it\n"
+        "# has counted 3, 2, 1 its close counts as a watched video and the eyes unlock.\n"
+        "tap node **/quyu/**/item2\n"
+        "wait 0.5\n"
+        "dump tree out/reward.json\n"
+        "wait 3\n"
+        "tap node */ad_rewardvideo/zhuti/close\n"
+        "wait 0.6\n"
+        "dump tree out/unlocked.json\n"
+        "tap node **/quyu/**/item2\n"
+        "wait 0.5\n"
+        "dump tree out/picked.json\n"
+        "dump journal out/journal.json\n"
         "# The back key opens the exit panel; its quit button ends the game.\n"
         "key back\n"
         "wait 0.5\n"
@@ -149,6 +180,42 @@ TEST(HouseAdvert, BannerOnTheMapInterstitialOnTheSecondTitleAndTheExitPanelsQuit
     EXPECT_NE(findNode(*rootChild(title, "game::MainLayer"), "game::HomeView"), nullptr);
     EXPECT_EQ(rootChild(title, "game::ADBannerView"), nullptr);
     EXPECT_EQ(rootChild(tree(dir / "out/closed.json"), "game::ADChaYeView"), nullptr) << "closed";
+
+    // The locked eyes: a padlock, the house reward panel on the tap, unlocked after its close.
+    rapidjson::Document locked = tree(dir / "out/locked.json");
+    ASSERT_TRUE(locked.IsObject());
+    const rapidjson::Value* eyes = findNode(locked, "game::HuaZhuangListIconView", "item2");
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_NE(findNode(*eyes, "game::RewardVideoLockView", "lock_rewardvideo"), nullptr);
+    EXPECT_EQ(
+        findNode(*findNode(locked, "game::HuaZhuangListIconView", "item3"), "game::RewardVideoLockView"),
+        nullptr);
+    rapidjson::Document reward = tree(dir / "out/reward.json");
+    ASSERT_TRUE(reward.IsObject());
+    const rapidjson::Value* panel = rootChild(reward, "game::ADRewardVideoView");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ((*panel)["z"].GetInt(), 100);
+    rapidjson::Document unlocked = tree(dir / "out/unlocked.json");
+    ASSERT_TRUE(unlocked.IsObject());
+    EXPECT_EQ(rootChild(unlocked, "game::ADRewardVideoView"), nullptr);
+    eyes = findNode(unlocked, "game::HuaZhuangListIconView", "item2");
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_EQ(findNode(*eyes, "game::RewardVideoLockView"), nullptr) << "the padlock is gone";
+    rapidjson::Document picked = tree(dir / "out/picked.json");
+    ASSERT_TRUE(picked.IsObject());
+    eyes = findNode(picked, "game::HuaZhuangListIconView", "item2");
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_NE(findNode(*eyes, "eng::Sprite", "list_yes"), nullptr) << "now the eyes are picked";
+    EXPECT_EQ(rootChild(picked, "game::ADRewardVideoView"), nullptr) << "and no second panel";
+    rapidjson::Document journal;
+    journal.Parse(e2e::readFile(dir / "out/journal.json").c_str());
+    ASSERT_TRUE(journal.IsArray());
+    int loads = 0;
+    for (const auto& entry : journal.GetArray())
+        if (std::string(entry["kind"].GetString()) == "java" &&
+            std::string(entry["method"].GetString()) == "addRewardVideo")
+            ++loads;
+    EXPECT_EQ(loads, 1) << "the Java part was asked once for a video for next time";
 
     // The exit panel, then the end of the run: nothing after the quit was played.
     rapidjson::Document exitTree = tree(dir / "out/exit.json");
