@@ -60,6 +60,16 @@ int run(const host::HostOptions& options) {
     return 0;
 }
 
+// Sanitizer builds draw the window with SDL's software renderer: the GL drivers are opened
+// and closed at run time, and what they keep shows at exit as a leak of an unknown module,
+// which no suppression can name.
+void chooseWindowRenderer() {
+#if defined(__SANITIZE_ADDRESS__)
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +86,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    chooseWindowRenderer();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: cannot start the display: %s\n(without a display, use lunavelle-headless)\n",
