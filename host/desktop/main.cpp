@@ -30,7 +30,7 @@ int run(const host::HostOptions& options) {
     }
 
     host::LaunchSettings settings;
-    settings.window = window.size();
+    settings.window = options.window;  // the frame; the window shows it scaled to fit
     settings.java = options.java;
     settings.dataDir = options.dataDir;
     settings.serverUrl = options.serverUrl;
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
 
     chooseWindowRenderer();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // the frame is scaled to the window
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: cannot start the display: %s\n(without a display, use lunavelle-headless)\n",
                      program.c_str(), SDL_GetError());
