@@ -159,7 +159,9 @@ TEST_F(PalaceSwampTest, WrongTapsPlayTheErrorSoundAndChangeNothing) {
     EXPECT_EQ(played(h, kError), 2);
     EXPECT_TRUE(wrong->isVisible());
     for (eng::Node* grey : panel()->getUINode()->getChildByName(kind())->getChildren()) {
-        if (grey->getName() == "hui") EXPECT_TRUE(grey->isVisible());
+        if (grey->getName() == "hui") {
+            EXPECT_TRUE(grey->isVisible());
+        }
     }
 }
 
