@@ -193,4 +193,11 @@ std::string parseScript(const std::string& source, std::vector<ScriptCommand>& o
     return "";
 }
 
+std::string checkScriptForJvm(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& cmd : commands)
+        if (cmd.kind == ScriptCommand::Kind::JavaAnswer)
+            return cmd.error("answers are for the in-process Java part (--java builtin), not the JVM");
+    return "";
+}
+
 }  // namespace host

@@ -50,4 +50,8 @@ struct ScriptCommand {
 // skipped. Returns "" or the first error, naming the line number and text.
 std::string parseScript(const std::string& source, std::vector<ScriptCommand>& out);
 
+// A parsed script that is to run with the Java part in a JVM: `java answer` is for the
+// in-process part only. Returns "" or the error of the first such line.
+std::string checkScriptForJvm(const std::vector<ScriptCommand>& commands);
+
 }  // namespace host

@@ -167,8 +167,11 @@ TEST_F(PalaceStage, TheSwampGivesEachKindOneTurnThenThePotionAndItsComic) {
     rapidjson::Document comic = dump("potioncomic");
     const rapidjson::Value* queen = palace(comic, "JinGongYaoShuiManHuaView/2_yaoshui_manhua/wanghou");
     ASSERT_NE(queen, nullptr);
-    for (const auto& spot : (*queen)["children"].GetArray())
-        if (std::string(spot["name"].GetString()) == "dian") EXPECT_FALSE(spot["visible"].GetBool());
+    for (const auto& spot : (*queen)["children"].GetArray()) {
+        if (std::string(spot["name"].GetString()) == "dian") {
+            EXPECT_FALSE(spot["visible"].GetBool());
+        }
+    }
     EXPECT_TRUE(nextShown(comic));
 
     rapidjson::Document map = dump("map");

@@ -158,8 +158,11 @@ TEST_F(PalaceSwampTest, WrongTapsPlayTheErrorSoundAndChangeNothing) {
     h.tap(h.nodeCentre(wrong));
     EXPECT_EQ(played(h, kError), 2);
     EXPECT_TRUE(wrong->isVisible());
-    for (eng::Node* grey : panel()->getUINode()->getChildByName(kind())->getChildren())
-        if (grey->getName() == "hui") EXPECT_TRUE(grey->isVisible());
+    for (eng::Node* grey : panel()->getUINode()->getChildByName(kind())->getChildren()) {
+        if (grey->getName() == "hui") {
+            EXPECT_TRUE(grey->isVisible());
+        }
+    }
 }
 
 // Each find greys out its slot and flies a copy there; the last find of the kind switches the
