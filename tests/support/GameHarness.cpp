@@ -32,7 +32,8 @@ std::vector<eng::Node*> openInterstitials() {
     eng::Scene* root = eng::Engine::getInstance().getRunningScene();
     if (root == nullptr) return found;
     for (eng::Node* child : root->getChildren())
-        if (dynamic_cast<game::ADChaYeView*>(child) != nullptr && dynamic_cast<game::ADChaYeTuiChuView*>(child) == nullptr)
+        if (dynamic_cast<game::ADChaYeView*>(child) != nullptr &&
+            dynamic_cast<game::ADChaYeTuiChuView*>(child) == nullptr)
             found.push_back(child);
     return found;
 }

@@ -213,7 +213,8 @@ TEST_F(JvmBridgeTest, StorePagesOpenOnlyPackageIds) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(out.find("store page of") != std::string::npos, c.opened) << out;
         EXPECT_EQ(err.find("not opened: not a package id") != std::string::npos, !c.opened) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.opened ? 0 : 1) << "one line, control characters escaped";
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.opened ? 0 : 1)
+            << "one line, control characters escaped";
     }
 }
 
