@@ -91,6 +91,14 @@ public:
             for (size_t i = 2; i < pathEnd; ++i) _cmd.path += (i == 2 ? "" : " ") + _words[i];
             return seconds(n - 1);
         }
+        if (verb == "design") {
+            _cmd.kind = Kind::Design;
+            if (n != 2) return "expected: design WxH";
+            auto size = parseWindowSize(_words[1]);
+            if (!size) return "bad size \"" + _words[1] + "\" (expected WxH in whole pixels)";
+            _cmd.b = eng::Vec2(size->width, size->height);
+            return "";
+        }
         if (verb == "up" && n == 1) return bare(Kind::UpHere);
         if (verb == "down" || verb == "move" || verb == "up") {
             _cmd.kind = verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;

@@ -20,6 +20,7 @@ struct ScriptCommand {
         Up,            // a, finger
         DownNode,      // path: finger 0 down at the node
         MoveNode,      // path, b (offset from the node), seconds: finger 0 glides there
+        Design,        // b: the design frame (width, height) that later node offsets are given in
         UpHere,        // finger 0 up where it is
         KeyBack,
         Background,

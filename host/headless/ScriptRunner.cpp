@@ -81,8 +81,13 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             return "";
         case Kind::MoveNode:
             if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            glide(at + cmd.b, cmd.seconds);
+            glide(at + cmd.b * _offsetScale, cmd.seconds);
             return "";
+        case Kind::Design: {
+            const eng::Size& window = eng::Engine::getInstance().getWinSize();
+            _offsetScale = std::min(window.width / cmd.b.x, window.height / cmd.b.y);
+            return "";
+        }
         case Kind::UpHere:
             up(0, _fingers[0]);
             return "";
@@ -114,7 +119,12 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
 
 void ScriptRunner::step(int frames) {
     eng::Engine& engine = eng::Engine::getInstance();
-    for (int i = 0; i < frames && !engine.isEnding(); ++i) _host.frame(kFrame);
+    for (int i = 0; i < frames && !engine.isEnding(); ++i) {
+        if (_frameStep)
+            _frameStep(kFrame);
+        else
+            _host.frame(kFrame);
+    }
 }
 
 void ScriptRunner::tap(const eng::Vec2& at) {

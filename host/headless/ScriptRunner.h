@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,6 +33,10 @@ public:
     // Frames of kFrame that cover `seconds` (at least one for a drag).
     static int framesFor(double seconds);
 
+    // Steps each frame through `step` (given kFrame) instead of the host's frame alone: for
+    // callers that time or draw the frames.
+    void setFrameStep(std::function<void(double)> step) { _frameStep = std::move(step); }
+
 private:
     std::string runOne(const ScriptCommand& cmd);
     void step(int frames);
@@ -48,6 +53,8 @@ private:
 
     GameHost& _host;
     std::map<int, eng::Vec2> _fingers;  // where each finger last was
+    float _offsetScale = 1;             // window pixels per unit of a node offset (`design`)
+    std::function<void(double)> _frameStep;
 };
 
 }  // namespace host

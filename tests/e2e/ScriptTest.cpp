@@ -74,6 +74,9 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(c.path, "**/wound");
     EXPECT_EQ(c.b, eng::Vec2(0, 0));
     EXPECT_EQ(parseOne("up").kind, Kind::UpHere);
+    c = parseOne("design 768x1024");
+    EXPECT_EQ(c.kind, Kind::Design);
+    EXPECT_EQ(c.b, eng::Vec2(768, 1024));
 
     EXPECT_EQ(parseOne("key back").kind, Kind::KeyBack);
     EXPECT_EQ(parseOne("background").kind, Kind::Background);
@@ -114,7 +117,8 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "move 1",         "key",             "key home",          "background now",  "quit 1",
         "java",           "java a b",        "java answer",       "shot",            "dump",
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
-        "move node a",    "move node a x",   "move node a 1 2 -1",
+        "move node a",    "move node a x",   "move node a 1 2 -1", "design",          "design 768",
+        "design 0x1024",  "design 768x1024 1",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
@@ -273,6 +277,17 @@ TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs
 
     EXPECT_EQ(run("move node panel/none 1\n"),
               "line 1: move node panel/none 1: no node at path \"panel/none\"");
+}
+
+TEST_F(ScriptRunnerTest, NodeOffsetsAfterADesignSizeScaleWithTheWindow) {
+    // The 400 x 600 window fits a 200 x 400 frame 1.5 times (the smaller of 2 and 1.5).
+    ASSERT_EQ(run("down node panel\nmove node panel 10 -20 0\ndesign 200x400\nmove node panel 10 -20 0\n"
+                  "design 400x600\nmove node panel 10 -20 0\nup\n"),
+              "");
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[1].at, eng::Vec2(210, 280));
+    EXPECT_EQ(seen[2].at, eng::Vec2(215, 270));
+    EXPECT_EQ(seen[3].at, eng::Vec2(210, 280));
 }
 
 TEST_F(ScriptRunnerTest, FingersKeysAndTime) {
