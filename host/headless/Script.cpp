@@ -52,6 +52,11 @@ public:
             if (n != 2) return "expected: wait SECONDS";
             return seconds(1);
         }
+        if (verb == "tap" && n >= 3 && _words[1] == "if" && _words[2] == "node") {
+            _cmd.kind = Kind::TapNodeIfAny;
+            _cmd.path = restAfter(_cmd.text, 3);
+            return _cmd.path.empty() ? "expected: tap if node PATH" : "";
+        }
         if (verb == "tap" && n >= 2 && _words[1] == "node") {
             _cmd.kind = Kind::TapNode;
             _cmd.path = restAfter(_cmd.text, 2);

@@ -13,6 +13,7 @@ struct ScriptCommand {
         Wait,          // seconds
         Tap,           // a
         TapNode,       // path
+        TapNodeIfAny,  // path: as TapNode, but a missing node only lets the tap's frame pass
         Drag,          // a to b over seconds
         DragNode,      // path to b over seconds
         Down,          // a, finger

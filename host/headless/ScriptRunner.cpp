@@ -59,6 +59,13 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
             tap(at);
             return "";
+        case Kind::TapNodeIfAny:
+            // Nothing to tap: the frame passes all the same, so what follows keeps its time.
+            if (nodeCentre(cmd.path, at))
+                tap(at);
+            else
+                step(1);
+            return "";
         case Kind::Drag:
             drag(cmd.a, cmd.b, cmd.seconds);
             return "";

@@ -43,6 +43,10 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(c.kind, Kind::TapNode);
     EXPECT_EQ(c.path, "Title/start");
 
+    c = parseOne("tap if node */ad/close");
+    EXPECT_EQ(c.kind, Kind::TapNodeIfAny);
+    EXPECT_EQ(c.path, "*/ad/close");
+
     c = parseOne("drag 1 2 3.5 4 0.5");
     EXPECT_EQ(c.kind, Kind::Drag);
     EXPECT_EQ(c.a, eng::Vec2(1, 2));
@@ -118,7 +122,7 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "java",           "java a b",        "java answer",       "shot",            "dump",
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
         "move node a",    "move node a x",   "move node a 1 2 -1", "design",          "design 768",
-        "design 0x1024",  "design 768x1024 1",
+        "design 0x1024",  "design 768x1024 1", "tap if node",     "tap if",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
@@ -253,6 +257,16 @@ TEST_F(ScriptRunnerTest, NodeTargetsAreWorldBoxCentres) {
 
     std::string error = run("wait 0\ntap node panel/none\n");
     EXPECT_EQ(error, "line 2: tap node panel/none: no node at path \"panel/none\"");
+}
+
+TEST_F(ScriptRunnerTest, AMissingNodeToTapIfAnyOnlyTakesTheTapsFrame) {
+    uint64_t start = frame();
+    ASSERT_EQ(run("tap if node panel/none\ntap if node panel/knob\n"), "");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].what, "began");
+    EXPECT_EQ(seen[0].at, eng::Vec2(155, 315));
+    EXPECT_EQ(seen[0].frame, start + 1);
+    EXPECT_EQ(frame(), start + 2);
 }
 
 TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs) {
