@@ -68,7 +68,7 @@ eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
 }
 
 class ChallengeGardenPlay : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         host::LaunchSettings settings;
         settings.window = eng::Size(768, 1024);

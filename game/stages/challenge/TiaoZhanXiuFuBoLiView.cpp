@@ -19,8 +19,6 @@ std::vector<eng::Node*> TiaoZhanXiuFuBoLiView::placesFor(eng::Node*) {
     return {getUINode()->getChildByName("boli")};
 }
 
-void TiaoZhanXiuFuBoLiView::onClosed(TiaoZhanXiuFuView* level) {
-    level->decodeBoLi();
-}
+void TiaoZhanXiuFuBoLiView::onClosed(TiaoZhanXiuFuView* level) { level->decodeBoLi(); }
 
 }  // namespace game

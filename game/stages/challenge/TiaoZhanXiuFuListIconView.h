@@ -8,7 +8,7 @@ namespace game {
 // hosts the list: by its style (the list's category) the wall paint, the roof decoration, the
 // statue, the fountain or the flower bed.
 class TiaoZhanXiuFuListIconView : public ListIconView {
-  public:
+public:
     void onClick() override;
 };
 

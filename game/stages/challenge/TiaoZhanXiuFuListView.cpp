@@ -18,16 +18,10 @@ const std::vector<TIAOZHAN_LIST_TYPE> kLists = {
 
 }  // namespace
 
-TiaoZhanXiuFuListView* TiaoZhanXiuFuListView::create() {
-    return eng::create<TiaoZhanXiuFuListView>();
-}
+TiaoZhanXiuFuListView* TiaoZhanXiuFuListView::create() { return eng::create<TiaoZhanXiuFuListView>(); }
 
-const std::vector<TIAOZHAN_LIST_TYPE>& TiaoZhanXiuFuListView::getListTypes() const {
-    return kLists;
-}
+const std::vector<TIAOZHAN_LIST_TYPE>& TiaoZhanXiuFuListView::getListTypes() const { return kLists; }
 
-ListIconView* TiaoZhanXiuFuListView::newIconView() {
-    return eng::create<TiaoZhanXiuFuListIconView>();
-}
+ListIconView* TiaoZhanXiuFuListView::newIconView() { return eng::create<TiaoZhanXiuFuListIconView>(); }
 
 }  // namespace game

@@ -9,11 +9,11 @@ namespace game {
 // page 3 of the level's tool strip, each with six items after the clear cell. Its cells are
 // TiaoZhanXiuFuListIconView.
 class TiaoZhanXiuFuListView : public TiaoZhanListView {
-  public:
+public:
     // A new list, its layout loaded; null when it cannot be initialised.
     static TiaoZhanXiuFuListView* create();
 
-  protected:
+protected:
     const std::vector<TIAOZHAN_LIST_TYPE>& getListTypes() const override;
     ListIconView* newIconView() override;
 };

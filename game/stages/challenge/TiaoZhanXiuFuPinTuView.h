@@ -18,7 +18,7 @@ class TiaoZhanXiuFuView;
 // elsewhere flies back and the puzzle stays open. The pop-up claims every touch while it is
 // open, so nothing of the level reacts meanwhile.
 class TiaoZhanXiuFuPinTuView : public DropView {
-  public:
+public:
     static constexpr uint8_t kEmpty = 1;
     static constexpr uint8_t kFilled = 255;
 
@@ -26,7 +26,7 @@ class TiaoZhanXiuFuPinTuView : public DropView {
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
-  protected:
+protected:
     // The dim layer, then the layout, centred and fitted, as the UI node.
     void buildPinTu(const std::string& file);
     // The piece under a window point; null for none.

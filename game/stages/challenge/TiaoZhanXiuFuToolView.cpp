@@ -77,9 +77,7 @@ bool noneOf(eng::Node* group, F&& still) {
     return true;
 }
 
-bool under(eng::Node* node, const eng::Vec2& point) {
-    return BaseView::getIsClickNode(node, point);
-}
+bool under(eng::Node* node, const eng::Vec2& point) { return BaseView::getIsClickNode(node, point); }
 
 void setBar(TiaoZhanXiuFuView* level, int count) {
     if (auto* bar = dynamic_cast<eng::ProgressBar*>(level->ui("jindutiao/bar")))
@@ -212,17 +210,13 @@ void beginBrick(Drag& d) {
     guideEvery(d.level->ui("zhuantou"), [](eng::Node* spot) { return spot->getOpacity() == kLying; });
 }
 
-void mendWall(Drag& d) {
-    openSpot<TiaoZhanXiuFuZhuanTouView>(d, "zhuantou");
-}
+void mendWall(Drag& d) { openSpot<TiaoZhanXiuFuZhuanTouView>(d, "zhuantou"); }
 
 void beginPane(Drag& d) {
     guideEvery(d.level->ui("boli"), [](eng::Node* spot) { return spot->getOpacity() == kLying; });
 }
 
-void mendWindow(Drag& d) {
-    openSpot<TiaoZhanXiuFuBoLiView>(d, "boli");
-}
+void mendWindow(Drag& d) { openSpot<TiaoZhanXiuFuBoLiView>(d, "boli"); }
 
 // --- the seeds and the watering can ---
 
@@ -328,9 +322,7 @@ eng::Node* TiaoZhanXiuFuToolView::getTool(const std::string& name) {
     return nullptr;
 }
 
-TiaoZhanXiuFuView* TiaoZhanXiuFuToolView::getLevel() {
-    return dynamic_cast<TiaoZhanXiuFuView*>(getParent());
-}
+TiaoZhanXiuFuView* TiaoZhanXiuFuToolView::getLevel() { return dynamic_cast<TiaoZhanXiuFuView*>(getParent()); }
 
 // --- following the level's step ---
 

@@ -18,7 +18,7 @@ class TiaoZhanXiuFuView;
 // brick or the pane onto a broken spot opens that spot's puzzle on the level; a decoration
 // tool opens its list; a tap on "next" sets step 74.
 class TiaoZhanXiuFuToolView : public StepToolView {
-  public:
+public:
     static constexpr int kFull = 255;  // seed or watering moves that finish their task
 
     // Loads "cvb_csb/3_xiufu_ui.csb" along the bottom at the window's width; every tool black.
@@ -44,7 +44,7 @@ class TiaoZhanXiuFuToolView : public StepToolView {
     // The moves made with the seeds or the watering can since the level's step 71 or 72.
     int count = 0;
 
-  private:
+private:
     bool enablePending = false;  // between a step's tick pass and its enabling pass
 };
 

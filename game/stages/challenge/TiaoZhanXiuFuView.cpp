@@ -49,9 +49,7 @@ std::string numbered(const std::string& stem, int n) {
 
 }  // namespace
 
-eng::Node* TiaoZhanXiuFuView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
-}
+eng::Node* TiaoZhanXiuFuView::ui(const std::string& path) { return eng::findNodeByPath(getUINode(), path); }
 
 void TiaoZhanXiuFuView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -183,9 +181,7 @@ void TiaoZhanXiuFuView::addZhuangShi(int n) {
              true);
 }
 
-void TiaoZhanXiuFuView::addDiaoSu(int n) {
-    decorate("diaosu", numbered("cvb_diaosu", n == 0 ? 1 : n), true);
-}
+void TiaoZhanXiuFuView::addDiaoSu(int n) { decorate("diaosu", numbered("cvb_diaosu", n == 0 ? 1 : n), true); }
 
 void TiaoZhanXiuFuView::addPenQuan(int n) {
     if (n <= 0 || n > static_cast<int>(std::size(kFountainNozzles))) {
@@ -201,9 +197,7 @@ void TiaoZhanXiuFuView::addPenQuan(int n) {
     if (water != nullptr) water->setPosition(kFountainNozzles[n - 1]);
 }
 
-void TiaoZhanXiuFuView::addHuaShu(int n) {
-    decorate("huashu", numbered("cvb_huatan", n), n > 0);
-}
+void TiaoZhanXiuFuView::addHuaShu(int n) { decorate("huashu", numbered("cvb_huatan", n), n > 0); }
 
 void TiaoZhanXiuFuView::addList(TIAOZHAN_LIST category) {
     if (listView != nullptr) listView->addList(category);

@@ -29,7 +29,7 @@ class TiaoZhanXiuFuToolView;
 // its stage-end view the level calls addWanCheng("xiufu") on its level select, which removes
 // it.
 class TiaoZhanXiuFuView : public StepView {
-  public:
+public:
     static constexpr float kDesignWidth = 768;
     static constexpr float kDesignHeight = 1024;
 
@@ -68,7 +68,7 @@ class TiaoZhanXiuFuView : public StepView {
     TiaoZhanXiuFuToolView* toolView = nullptr;  // child of the view
     TiaoZhanXiuFuListView* listView = nullptr;  // child of the view
 
-  private:
+private:
     // Mends the spots at 254 of the group; true when every spot of it is mended.
     bool mendSpots(const char* group);
     // The decoration picture of `node` becomes `file`, with the short sparkle when asked.

@@ -25,8 +25,6 @@ std::vector<eng::Node*> TiaoZhanXiuFuZhuanTouView::placesFor(eng::Node* brick) {
     return holes;
 }
 
-void TiaoZhanXiuFuZhuanTouView::onClosed(TiaoZhanXiuFuView* level) {
-    level->decodeZhuangTou();
-}
+void TiaoZhanXiuFuZhuanTouView::onClosed(TiaoZhanXiuFuView* level) { level->decodeZhuangTou(); }
 
 }  // namespace game

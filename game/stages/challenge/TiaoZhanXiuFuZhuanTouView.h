@@ -8,11 +8,11 @@ namespace game {
 // 3, one of them, drawn at random each time, empty; the loose bricks under "tool" carry the
 // tag of the hole they fit. Its close mends the level's wall spot (decodeZhuangTou).
 class TiaoZhanXiuFuZhuanTouView : public TiaoZhanXiuFuPinTuView {
-  public:
+public:
     // The dim layer, "cvb_csb/3_xiufu_zhuantou.csb", the hole rand() % 3 + 1 left empty.
     void onRun() override;
 
-  protected:
+protected:
     eng::Node* pieceAt(const eng::Vec2& point) override;
     std::vector<eng::Node*> placesFor(eng::Node* piece) override;
     void onClosed(TiaoZhanXiuFuView* level) override;

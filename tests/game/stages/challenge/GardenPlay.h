@@ -27,7 +27,9 @@ inline const eng::Vec2 kShovel(-0.64f, 0);
 inline const eng::Vec2 kSpot(-0.3f, 0.3f);  // the brick, the pane and the puzzles' pieces
 
 class GardenPlay : public challengetest::ChallengePlay {
-  protected:
+protected:
+    explicit GardenPlay(eng::Size window = {768, 1024}) : ChallengePlay(window) {}
+
     // From the title to the level, built, at step 66 with the water gun enabled.
     void openGarden() {
         enterStage();

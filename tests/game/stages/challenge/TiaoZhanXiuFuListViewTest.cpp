@@ -17,7 +17,7 @@ using challengetest::pictureOf;
 using namespace gardentest;
 
 class TiaoZhanXiuFuListViewTest : public GardenPlay {
-  protected:
+protected:
     TiaoZhanXiuFuListViewTest() {
         openGarden();
         garden->changeStep(73);

@@ -21,7 +21,7 @@ namespace {
 using namespace gardentest;
 
 class TiaoZhanXiuFuPinTuTest : public GardenPlay {
-  protected:
+protected:
     // The level at `step` with its tool enabled.
     void openAt(int step) {
         openGarden();

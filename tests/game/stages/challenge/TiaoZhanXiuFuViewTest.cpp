@@ -22,7 +22,7 @@ namespace {
 using namespace gardentest;
 
 class TiaoZhanXiuFuViewTest : public GardenPlay {
-  protected:
+protected:
     bool looping(const std::string& file) {
         for (const auto& loop : game::SoundManager::getInstance()->getLoopEffects())
             if (loop.name == file) return true;
@@ -267,6 +267,20 @@ TEST_F(TiaoZhanXiuFuViewTest, NextBringsTheKingAndTheLevelEndsWithItsHeart) {
     EXPECT_EQ(select->getChildByName("xiufu"), nullptr);
     h.advance(1.0);
     EXPECT_TRUE(selectNode("guanka/xiufu/xin")->isVisible());
+}
+
+// A phone's window: the strip's pages still fill the width one at a time, and every task ends.
+class TiaoZhanXiuFuPhoneTest : public GardenPlay {
+protected:
+    TiaoZhanXiuFuPhoneTest() : GardenPlay({640, 1136}) {}
+};
+
+TEST_F(TiaoZhanXiuFuPhoneTest, EveryTaskEndsOnAPhonesWindowToo) {
+    openGarden();
+    playTo(73);
+    EXPECT_NEAR(h.nodeCentre(tool("youqi")).x, 84 * 640.f / 768, 0.5f) << "page 3 in the window";
+    h.tap(h.nodeCentre(tool("next")));
+    EXPECT_EQ(garden->step, 74);
 }
 
 }  // namespace
