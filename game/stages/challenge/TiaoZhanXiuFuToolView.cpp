@@ -44,13 +44,15 @@ struct Drag {
 using Work = void (*)(Drag&);
 
 // A tool of the strip: the step it drags at, its drag picture ("" a copy of the tool), the
-// working point in ghost sizes from the finger, and its work when the drag begins, at each
-// move and at the release. A decoration tool only opens its list when released.
+// working point in ghost sizes from the finger, the sound looping while it is held ("" none),
+// and its work when the drag begins, at each move and at the release. A decoration tool only
+// opens its list when released.
 struct GardenTool {
     const char* name;
     GAME_STEP step;
     const char* picture;
     eng::Vec2 reach;
+    const char* loop;
     Work begin, move, release;
     bool opensList;
 };
@@ -88,7 +90,6 @@ void setBar(TiaoZhanXiuFuView* level, int count) {
 
 void beginWaterGun(Drag& d) {
     ParManager::getInstance()->addNodeParticle("particle/huazhuang/pentou.plist", d.ghost, 0, 0.72f);
-    SoundManager::getInstance()->playLoopEffect("pentou.mp3");
     forNamed(d.level->getUINode(), "hui", [](eng::Node* dust) {
         if (dust->getOpacity() > 0) HeadManager::getInstance()->addGuideHead(dust, HEAD_BOTTOM_LEFT);
     });
@@ -108,7 +109,6 @@ void washDust(Drag& d) {
 }
 
 void endWaterGun(Drag& d) {
-    SoundManager::getInstance()->stopLoopEffect("pentou.mp3");
     bool clean = true;
     forNamed(d.level->getUINode(), "hui",
              [&clean](eng::Node* dust) { clean = clean && dust->getOpacity() == 0; });
@@ -222,7 +222,6 @@ void mendWindow(Drag& d) { openSpot<TiaoZhanXiuFuBoLiView>(d, "boli"); }
 
 void beginSeeds(Drag& d) {
     d.strip->leaveForDrag();
-    SoundManager::getInstance()->playLoopEffect("cvb_3_3/zhongzi.mp3");
     ParManager::getInstance()->addNodeParticle("cvb_3_3/particle_sazz.plist", d.ghost, 0.5f, 0.5f);
     d.level->addJinDu();
 }
@@ -233,7 +232,6 @@ void sow(Drag& d) {
 }
 
 void endSeeds(Drag& d) {
-    SoundManager::getInstance()->stopLoopEffect("cvb_3_3/zhongzi.mp3");
     d.strip->addComeAction(TOOL_COME_DOWN, false);
     d.level->removeJinDu();
     if (d.strip->count >= TiaoZhanXiuFuToolView::kFull) d.level->changeStep(72);
@@ -241,7 +239,6 @@ void endSeeds(Drag& d) {
 
 void beginCan(Drag& d) {
     d.strip->leaveForDrag();
-    SoundManager::getInstance()->playLoopEffect("cvb_3_3/jiaoshui.mp3");
     eng::ParticleSystem* water =
         ParManager::getInstance()->addNodeParticle("cvb_3_3/particle_jiaoshui.plist", d.ghost, 0.5f, 0.5f);
     if (water != nullptr) water->setPosition(6.8f, 61.6f);
@@ -259,32 +256,25 @@ void water(Drag& d) {
 }
 
 void endCan(Drag& d) {
-    SoundManager::getInstance()->stopLoopEffect("cvb_3_3/jiaoshui.mp3");
     d.strip->addComeAction(TOOL_COME_DOWN, false);
     d.level->removeJinDu();
     if (d.strip->count >= TiaoZhanXiuFuToolView::kFull) d.level->changeStep(73);
 }
 
 const GardenTool kTools[] = {
-    {"shuiqiang",
-     66,
-     "cvb_3_3/sy/cvb_shuiqiang.png",
-     {-0.7f, 0.52f},
-     beginWaterGun,
-     washDust,
-     endWaterGun,
-     false},
-    {"saoba", 67, "cvb_3_3/sy/cvb_saoba.png", {-0.31f, -0.58f}, beginBroom, sweepGlass, endBroom, false},
-    {"chanzi", 68, "cvb_3_3/sy/cvb_chanzi.png", {-0.64f, 0}, beginShovel, carryStones, endShovel, false},
-    {"zhuantou", 69, "", {-0.3f, 0.3f}, beginBrick, mendWall, nullptr, false},
-    {"boli", 70, "cvb_3_3/sy/cvb_boli.png", {-0.3f, 0.3f}, beginPane, mendWindow, nullptr, false},
-    {"zhongzi", 71, "cvb_3_3/sy/cvb_zhongzi1.png", {}, beginSeeds, sow, endSeeds, false},
-    {"shuihu", 72, "cvb_3_3/sy/cvb_hu.png", {}, beginCan, water, endCan, false},
-    {"youqi", 73, "", {}, nullptr, nullptr, nullptr, true},
-    {"zhuangshi", 73, "", {}, nullptr, nullptr, nullptr, true},
-    {"diaosu", 73, "", {}, nullptr, nullptr, nullptr, true},
-    {"penquan", 73, "", {}, nullptr, nullptr, nullptr, true},
-    {"huashu", 73, "", {}, nullptr, nullptr, nullptr, true},
+    {"shuiqiang", 66, "cvb_3_3/sy/cvb_shuiqiang.png", {-0.7f, 0.52f}, "pentou.mp3", beginWaterGun, washDust,
+     endWaterGun, false},
+    {"saoba", 67, "cvb_3_3/sy/cvb_saoba.png", {-0.31f, -0.58f}, "", beginBroom, sweepGlass, endBroom, false},
+    {"chanzi", 68, "cvb_3_3/sy/cvb_chanzi.png", {-0.64f, 0}, "", beginShovel, carryStones, endShovel, false},
+    {"zhuantou", 69, "", {-0.3f, 0.3f}, "", beginBrick, mendWall, nullptr, false},
+    {"boli", 70, "cvb_3_3/sy/cvb_boli.png", {-0.3f, 0.3f}, "", beginPane, mendWindow, nullptr, false},
+    {"zhongzi", 71, "cvb_3_3/sy/cvb_zhongzi1.png", {}, "cvb_3_3/zhongzi.mp3", beginSeeds, sow, endSeeds, false},
+    {"shuihu", 72, "cvb_3_3/sy/cvb_hu.png", {}, "cvb_3_3/jiaoshui.mp3", beginCan, water, endCan, false},
+    {"youqi", 73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"zhuangshi", 73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"diaosu", 73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"penquan", 73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"huashu", 73, "", {}, "", nullptr, nullptr, nullptr, true},
 };
 
 const GardenTool* toolFor(const eng::Node* node) {
@@ -373,6 +363,7 @@ bool TiaoZhanXiuFuToolView::onToolDropBegan(eng::Touch* touch) {
         Drag drag{this, level, ghost, touch->getLocation()};
         tool->begin(drag);
     }
+    if (*tool->loop != '\0') SoundManager::getInstance()->playLoopEffect(tool->loop);
     return true;
 }
 
@@ -402,11 +393,20 @@ void TiaoZhanXiuFuToolView::onToolDropEnded(eng::Touch* touch) {
         TiaoZhanListView::endToolDrag(this, touch, level != nullptr ? level->listView : nullptr);
         return;
     }
+    if (tool != nullptr && *tool->loop != '\0') SoundManager::getInstance()->stopLoopEffect(tool->loop);
     if (tool != nullptr && tool->release != nullptr && level != nullptr && getDropingView() != nullptr) {
         Drag drag{this, level, getDropingView(), touch->getLocation()};
         tool->release(drag);
     }
     onDropEnd(touch);
+}
+
+void TiaoZhanXiuFuToolView::onExit() {
+    // Taken away with a tool still held (its level removed): its loop stops with the ghost.
+    const GardenTool* tool = toolFor(getDropNode());
+    if (tool != nullptr && *tool->loop != '\0' && getDropingView() != nullptr)
+        SoundManager::getInstance()->stopLoopEffect(tool->loop);
+    StepToolView::onExit();
 }
 
 void TiaoZhanXiuFuToolView::onToolClick(eng::Touch*) {

@@ -23,6 +23,8 @@ public:
 
     // Loads "cvb_csb/3_xiufu_ui.csb" along the bottom at the window's width; every tool black.
     void onRun() override;
+    // A held tool's ghost and looping sound go with the strip.
+    void onExit() override;
     bool onToolDropBegan(eng::Touch* touch) override;
     void onToolDropMoved(eng::Touch* touch) override;
     void onToolDropEnded(eng::Touch* touch) override;

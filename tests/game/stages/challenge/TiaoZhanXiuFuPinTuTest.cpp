@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/frame/EffectLayer.h"
+#include "game/frame/SoundManager.h"
 #include "game/stages/challenge/TiaoZhanXiuFuBoLiView.h"
 #include "game/stages/challenge/TiaoZhanXiuFuZhuanTouView.h"
 #include "tests/game/stages/challenge/GardenPlay.h"
@@ -199,13 +200,15 @@ TEST_F(TiaoZhanXiuFuPinTuTest, APieceHeldWhileItsPuzzleClosesLeavesNoGhost) {
     EXPECT_EQ(garden->step, 70);
 }
 
-TEST_F(TiaoZhanXiuFuPinTuTest, ALevelRemovedUnderAHeldToolLeavesNoGhost) {
+TEST_F(TiaoZhanXiuFuPinTuTest, ALevelRemovedUnderAHeldToolLeavesNoGhostAndNoLoop) {
     openAt(66);
     press(tool("shuiqiang"));
     ASSERT_NE(effectGhost(), nullptr);
+    ASSERT_EQ(game::SoundManager::getInstance()->getLoopEffects().size(), 1u);
     select->removeChildByName("xiufu");
     h.step();
     EXPECT_EQ(effectGhost(), nullptr);
+    EXPECT_TRUE(game::SoundManager::getInstance()->getLoopEffects().empty()) << "the water gun's loop stops too";
     h.up(finger);
     h.step();
 
