@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/frame/EffectLayer.h"
+#include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/stages/challenge/TiaoZhanXiuFuBoLiView.h"
 #include "game/stages/challenge/TiaoZhanXiuFuZhuanTouView.h"
@@ -171,6 +174,24 @@ TEST_F(TiaoZhanXiuFuPinTuTest, OneMoveOpensOnePuzzleEvenOverTwoSpots) {
     EXPECT_EQ(garden->step, 70);
 }
 
+TEST_F(TiaoZhanXiuFuPinTuTest, TheGardensSpotsLieFurtherApartThanTheSquareThatFindsThem) {
+    openGarden();
+    const float reach = 100 * game::ScreenManager::getInstance()->getScreenSmallScale(768, 1024);
+    for (const char* group : {"zhuantou", "boli"}) {
+        const std::vector<eng::Node*>& spots = node(group)->getChildren();
+        ASSERT_GE(spots.size(), 2u) << group;
+        for (size_t i = 0; i < spots.size(); ++i) {
+            for (size_t j = i + 1; j < spots.size(); ++j) {
+                const eng::Rect a = spots[i]->getBoundingBox(), b = spots[j]->getBoundingBox();
+                const float gapX = std::max(b.getMinX() - a.getMaxX(), a.getMinX() - b.getMaxX());
+                const float gapY = std::max(b.getMinY() - a.getMaxY(), a.getMinY() - b.getMaxY());
+                EXPECT_GT(std::max(gapX, gapY) * garden->getUINode()->getScale(), reach)
+                    << group << " " << i << j;
+            }
+        }
+    }
+}
+
 TEST_F(TiaoZhanXiuFuPinTuTest, APieceHeldWhileItsPuzzleClosesLeavesNoGhost) {
     openAt(69);
     openPuzzle("zhuantou", "zhuantou");
@@ -208,7 +229,8 @@ TEST_F(TiaoZhanXiuFuPinTuTest, ALevelRemovedUnderAHeldToolLeavesNoGhostAndNoLoop
     select->removeChildByName("xiufu");
     h.step();
     EXPECT_EQ(effectGhost(), nullptr);
-    EXPECT_TRUE(game::SoundManager::getInstance()->getLoopEffects().empty()) << "the water gun's loop stops too";
+    EXPECT_TRUE(game::SoundManager::getInstance()->getLoopEffects().empty())
+        << "the water gun's loop stops too";
     h.up(finger);
     h.step();
 
