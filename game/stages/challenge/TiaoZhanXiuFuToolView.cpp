@@ -261,36 +261,29 @@ void endCan(Drag& d) {
     if (d.strip->count >= TiaoZhanXiuFuToolView::kFull) d.level->changeStep(73);
 }
 
+// clang-format off
 const GardenTool kTools[] = {
-    {"shuiqiang",
-     66,
-     "cvb_3_3/sy/cvb_shuiqiang.png",
-     {-0.7f, 0.52f},
-     "pentou.mp3",
-     beginWaterGun,
-     washDust,
-     endWaterGun,
-     false},
-    {"saoba", 67, "cvb_3_3/sy/cvb_saoba.png", {-0.31f, -0.58f}, "", beginBroom, sweepGlass, endBroom, false},
-    {"chanzi", 68, "cvb_3_3/sy/cvb_chanzi.png", {-0.64f, 0}, "", beginShovel, carryStones, endShovel, false},
-    {"zhuantou", 69, "", {-0.3f, 0.3f}, "", beginBrick, mendWall, nullptr, false},
-    {"boli", 70, "cvb_3_3/sy/cvb_boli.png", {-0.3f, 0.3f}, "", beginPane, mendWindow, nullptr, false},
-    {"zhongzi",
-     71,
-     "cvb_3_3/sy/cvb_zhongzi1.png",
-     {},
-     "cvb_3_3/zhongzi.mp3",
-     beginSeeds,
-     sow,
-     endSeeds,
-     false},
-    {"shuihu", 72, "cvb_3_3/sy/cvb_hu.png", {}, "cvb_3_3/jiaoshui.mp3", beginCan, water, endCan, false},
-    {"youqi", 73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"shuiqiang", 66, "cvb_3_3/sy/cvb_shuiqiang.png", {-0.7f, 0.52f},   "pentou.mp3",
+     beginWaterGun, washDust, endWaterGun, false},
+    {"saoba",     67, "cvb_3_3/sy/cvb_saoba.png",     {-0.31f, -0.58f}, "",
+     beginBroom, sweepGlass, endBroom, false},
+    {"chanzi",    68, "cvb_3_3/sy/cvb_chanzi.png",    {-0.64f, 0},      "",
+     beginShovel, carryStones, endShovel, false},
+    {"zhuantou",  69, "",                             {-0.3f, 0.3f},    "",
+     beginBrick, mendWall, nullptr, false},
+    {"boli",      70, "cvb_3_3/sy/cvb_boli.png",      {-0.3f, 0.3f},    "",
+     beginPane, mendWindow, nullptr, false},
+    {"zhongzi",   71, "cvb_3_3/sy/cvb_zhongzi1.png",  {},               "cvb_3_3/zhongzi.mp3",
+     beginSeeds, sow, endSeeds, false},
+    {"shuihu",    72, "cvb_3_3/sy/cvb_hu.png",        {},               "cvb_3_3/jiaoshui.mp3",
+     beginCan, water, endCan, false},
+    {"youqi",     73, "", {}, "", nullptr, nullptr, nullptr, true},
     {"zhuangshi", 73, "", {}, "", nullptr, nullptr, nullptr, true},
-    {"diaosu", 73, "", {}, "", nullptr, nullptr, nullptr, true},
-    {"penquan", 73, "", {}, "", nullptr, nullptr, nullptr, true},
-    {"huashu", 73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"diaosu",    73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"penquan",   73, "", {}, "", nullptr, nullptr, nullptr, true},
+    {"huashu",    73, "", {}, "", nullptr, nullptr, nullptr, true},
 };
+// clang-format on
 
 const GardenTool* toolFor(const eng::Node* node) {
     if (node == nullptr) return nullptr;
