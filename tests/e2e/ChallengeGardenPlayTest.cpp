@@ -35,6 +35,7 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/HouseAdvertPlay.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TEST_F(ChallengeGardenPlay, FromTheMapThroughTheSelectToTheRepairedGardensHeart)
     eng::Node* entry = tagged(map->getUINode(), "level", 3);
     ASSERT_NE(entry, nullptr);
     play(note("The map's third entry: the challenge stage.") + tapAt(entry) + wait(4.6));
+    play(e2e::closeHouseInterstitial());
     ASSERT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_TIAOZHAN);
 
     auto* comic = childOf<game::TiaoZhanQiuHunManHuaView>(stage());
@@ -216,6 +218,7 @@ TEST_F(ChallengeGardenPlay, FromTheMapThroughTheSelectToTheRepairedGardensHeart)
     eng::Node* story = select()->getUINode()->getChildByName("duihua");
     play(note("The level select's story bubble, then the garden entry.") + wait(1.6) + tapAt(story) +
          wait(1.6) + "tap node **/guanka/xiufu\n" + wait(2.3));
+    play(e2e::closeHouseInterstitial());
     ASSERT_NE(level(), nullptr);
     ASSERT_EQ(step(), 66);
 
@@ -266,9 +269,10 @@ TEST_F(ChallengeGardenPlay, FromTheMapThroughTheSelectToTheRepairedGardensHeart)
          wait(1.0));
     ASSERT_EQ(step(), 73);
 
+    // Items 2, 4 and 6 of each list are locked behind a rewarded video: the player picks others.
     decorate("penquan", 3);
-    decorate("youqi", 2);
-    decorate("huashu", 4);
+    decorate("youqi", 1);
+    decorate("huashu", 5);
     play(note("\"next\" ends the decoration; the king comes in.") + "tap node **/tool/tool3/next\n" +
          wait(1.6));
     ASSERT_EQ(step(), 74);
