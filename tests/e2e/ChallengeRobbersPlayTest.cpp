@@ -40,6 +40,7 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/HouseAdvertPlay.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ protected:
 TEST_F(ChallengeRobbersPlay, FromTheMapThroughTheFightThePlastersAndTheRingToItsHeart) {
     play(note("The title's start button opens the stage map.") + wait(6.0) + "tap node **/start\n" + wait(5.2));
     play(note("The map's third entry: the challenge stage.") + "tap node **/level#3\n" + wait(4.6));
+    play(e2e::closeHouseInterstitial());
     ASSERT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_TIAOZHAN);
     ASSERT_NE(stage(), nullptr);
     play(note("The proposal comic, bubbles 1 and 2.") + wait(3.1) + "tap node **/duihua/qipao#1\n" + wait(1.1) +
@@ -200,6 +202,7 @@ TEST_F(ChallengeRobbersPlay, FromTheMapThroughTheFightThePlastersAndTheRingToIts
     ASSERT_NE(select(), nullptr);
     play(note("The level select's story bubble, then the robbers' entry.") + wait(1.6) + "tap node **/duihua\n" +
          wait(1.6) + "tap node **/guanka/qiangdao\n" + wait(2.1));
+    play(e2e::closeHouseInterstitial());
     ASSERT_NE(level(), nullptr);
 
     dismissDialogue("The robbers took the ring (bubble 1); the fight begins.", 1);
@@ -222,10 +225,11 @@ TEST_F(ChallengeRobbersPlay, FromTheMapThroughTheFightThePlastersAndTheRingToIts
     waitUntil([&] { return childOf<game::TiaoZhanQiangDaoZhuangShiView>(level()) != nullptr; }, 9, "the ring view");
     play(wait(0.5));
 
+    // Items 2 and 4 are locked behind a rewarded video: the player picks others.
     decorate("zuanshi", 3);
-    decorate("zhihuan", 2);
+    decorate("zhihuan", 3);
     decorate("wenzhang", 1);
-    decorate("baoshi", 4);
+    decorate("baoshi", 5);
     play(note("\"sure\": the glow, and the king comes in.") + "tap node **/zhuangshi/**/tool1/sure\n" + wait(1.1));
     ASSERT_EQ(level()->step, 80);
     dismissDialogue("The king speaks (bubble 2) and leaves.", 2);

@@ -117,12 +117,13 @@ TEST_F(RobbersRingTest, APickedItemDressesItsPartOfTheRing) {
         const char* picture;  // the part's picture after the pick
         bool burst;
     };
+    // Items 2 and 4 are locked behind a rewarded video; the cases pick open ones.
     const Case cases[] = {
         {"zuanshi", 3, "zuanshi", "cvb_zuanshi3.png", true},
         {"zuanshi", 0, "zuanshi", "cvb_zuanshi0.png", true},
-        {"zhihuan", 2, "zhihuan", "cvb_zhihuan2.png", true},
-        {"zhihuan", 0, "zhihuan", "cvb_zhihuan2.png", false},  // the band's clear cell changes nothing
-        {"wenzhang", 4, "wenzhang", "cvb_huizhang4.png", true},
+        {"zhihuan", 3, "zhihuan", "cvb_zhihuan3.png", true},
+        {"zhihuan", 0, "zhihuan", "cvb_zhihuan3.png", false},  // the band's clear cell changes nothing
+        {"wenzhang", 3, "wenzhang", "cvb_huizhang3.png", true},
         {"wenzhang", 0, "wenzhang", "cvb_huizhang0.png", true},
         {"baoshi", 1, "baoshi", "cvb_zuanshixiao1.png", true},
     };
