@@ -46,20 +46,22 @@ public:
 
     std::string parse() {
         const std::string& verb = _words[0];
+        // "VERB if node ...": the node command of that verb, for a node that may be missing.
+        if ((verb == "tap" || verb == "down" || verb == "move") && _words.size() >= 3 && _words[1] == "if" &&
+            _words[2] == "node") {
+            _words.erase(_words.begin() + 1);
+            _skipped = 1;
+            _cmd.ifAny = true;
+        }
         size_t n = _words.size();
         if (verb == "wait") {
             _cmd.kind = Kind::Wait;
             if (n != 2) return "expected: wait SECONDS";
             return seconds(1);
         }
-        if (verb == "tap" && n >= 3 && _words[1] == "if" && _words[2] == "node") {
-            _cmd.kind = Kind::TapNodeIfAny;
-            _cmd.path = restAfter(_cmd.text, 3);
-            return _cmd.path.empty() ? "expected: tap if node PATH" : "";
-        }
         if (verb == "tap" && n >= 2 && _words[1] == "node") {
             _cmd.kind = Kind::TapNode;
-            _cmd.path = restAfter(_cmd.text, 2);
+            _cmd.path = restAfter(_cmd.text, 2 + _skipped);
             return _cmd.path.empty() ? "expected: tap node PATH" : "";
         }
         if (verb == "tap") {
@@ -80,7 +82,7 @@ public:
         }
         if (verb == "down" && n >= 2 && _words[1] == "node") {
             _cmd.kind = Kind::DownNode;
-            _cmd.path = restAfter(_cmd.text, 2);
+            _cmd.path = restAfter(_cmd.text, 2 + _skipped);
             return _cmd.path.empty() ? "expected: down node PATH" : "";
         }
         if (verb == "move" && n >= 2 && _words[1] == "node") {
@@ -179,6 +181,7 @@ private:
 
     ScriptCommand& _cmd;
     std::vector<std::string> _words;
+    size_t _skipped = 0;  // words of the text not in _words (the "if" of "tap if node")
 };
 
 }  // namespace

@@ -13,7 +13,6 @@ struct ScriptCommand {
         Wait,          // seconds
         Tap,           // a
         TapNode,       // path
-        TapNodeIfAny,  // path: as TapNode, but a missing node only lets the tap's frame pass
         Drag,          // a to b over seconds
         DragNode,      // path to b over seconds
         Down,          // a, finger
@@ -41,6 +40,9 @@ struct ScriptCommand {
     eng::Vec2 a, b;
     int finger = 0;
     std::string path;
+    // "tap if node", "down if node", "move if node": the node may be missing, and then only the
+    // command's frames pass, so what follows keeps its time.
+    bool ifAny = false;
     std::string name;
     std::string value;
 

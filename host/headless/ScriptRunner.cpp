@@ -56,15 +56,12 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             tap(cmd.a);
             return "";
         case Kind::TapNode:
-            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            tap(at);
-            return "";
-        case Kind::TapNodeIfAny:
-            // Nothing to tap: the frame passes all the same, so what follows keeps its time.
-            if (nodeCentre(cmd.path, at))
+            if (nodeCentre(cmd.path, at)) {
                 tap(at);
-            else
-                step(1);
+                return "";
+            }
+            if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";
+            step(1);
             return "";
         case Kind::Drag:
             drag(cmd.a, cmd.b, cmd.seconds);
@@ -83,12 +80,18 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             up(cmd.finger, cmd.a);
             return "";
         case Kind::DownNode:
-            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            down(0, at);
-            return "";
+            if (nodeCentre(cmd.path, at)) {
+                down(0, at);
+                return "";
+            }
+            return cmd.ifAny ? "" : "no node at path \"" + cmd.path + "\"";
         case Kind::MoveNode:
-            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            glide(at + cmd.b * _offsetScale, cmd.seconds);
+            if (nodeCentre(cmd.path, at)) {
+                glide(at + cmd.b * _offsetScale, cmd.seconds);
+                return "";
+            }
+            if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";
+            step(std::max(1, framesFor(cmd.seconds)));
             return "";
         case Kind::Design: {
             const eng::Size& window = eng::Engine::getInstance().getWinSize();

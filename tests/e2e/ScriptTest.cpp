@@ -44,8 +44,10 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(c.path, "Title/start");
 
     c = parseOne("tap if node */ad/close");
-    EXPECT_EQ(c.kind, Kind::TapNodeIfAny);
+    EXPECT_EQ(c.kind, Kind::TapNode);
     EXPECT_EQ(c.path, "*/ad/close");
+    EXPECT_TRUE(c.ifAny);
+    EXPECT_FALSE(parseOne("tap node */ad/close").ifAny);
 
     c = parseOne("drag 1 2 3.5 4 0.5");
     EXPECT_EQ(c.kind, Kind::Drag);
@@ -77,6 +79,15 @@ TEST(Script, ReadsEveryCommand) {
     c = parseOne("move node **/wound 0.5");
     EXPECT_EQ(c.path, "**/wound");
     EXPECT_EQ(c.b, eng::Vec2(0, 0));
+    c = parseOne("down if node **/tool/swab");
+    EXPECT_EQ(c.kind, Kind::DownNode);
+    EXPECT_EQ(c.path, "**/tool/swab");
+    EXPECT_TRUE(c.ifAny);
+    c = parseOne("move if node **/wound 80 -6.5 1.5");
+    EXPECT_EQ(c.kind, Kind::MoveNode);
+    EXPECT_EQ(c.path, "**/wound");
+    EXPECT_EQ(c.b, eng::Vec2(80, -6.5f));
+    EXPECT_TRUE(c.ifAny);
     EXPECT_EQ(parseOne("up").kind, Kind::UpHere);
     c = parseOne("design 768x1024");
     EXPECT_EQ(c.kind, Kind::Design);
@@ -122,7 +133,7 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "java",           "java a b",        "java answer",       "shot",            "dump",
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
         "move node a",    "move node a x",   "move node a 1 2 -1", "design",          "design 768",
-        "design 0x1024",  "design 768x1024 1", "tap if node",     "tap if",
+        "design 0x1024",  "design 768x1024 1", "tap if node",     "tap if 1 2",     "move if node a",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
@@ -259,14 +270,16 @@ TEST_F(ScriptRunnerTest, NodeTargetsAreWorldBoxCentres) {
     EXPECT_EQ(error, "line 2: tap node panel/none: no node at path \"panel/none\"");
 }
 
-TEST_F(ScriptRunnerTest, AMissingNodeToTapIfAnyOnlyTakesTheTapsFrame) {
+TEST_F(ScriptRunnerTest, AMissingNodeOfAnIfCommandOnlyLetsItsFramesPass) {
     uint64_t start = frame();
-    ASSERT_EQ(run("tap if node panel/none\ntap if node panel/knob\n"), "");
-    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(run("tap if node panel/none\ndown if node panel/none\nmove if node panel/none 1 2 0.05\nup\n"
+                  "tap if node panel/knob\n"),
+              "");
+    ASSERT_EQ(seen.size(), 2u) << "only the knob's tap";
     EXPECT_EQ(seen[0].what, "began");
     EXPECT_EQ(seen[0].at, eng::Vec2(155, 315));
-    EXPECT_EQ(seen[0].frame, start + 1);
-    EXPECT_EQ(frame(), start + 2);
+    EXPECT_EQ(seen[0].frame, start + 1 + 3);
+    EXPECT_EQ(frame(), start + 5);
 }
 
 TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs) {
