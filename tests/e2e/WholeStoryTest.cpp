@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -112,6 +113,16 @@ int colourDistance(uint32_t a, uint32_t b) {
     for (int shift = 8; shift < 32; shift += 8)
         most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return most;
+}
+
+// The closest any pixel within `radius` of `at` comes to `colour`: a snapshot drawn at another
+// scale moves a painted stroke by a pixel or two.
+int closestNear(const eng::Image& image, eng::Vec2 at, uint32_t colour, int radius = 3) {
+    int best = 255;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            best = std::min(best, colourDistance(pixel(image, at + eng::Vec2(dx, dy)), colour));
+    return best;
 }
 
 // A snapshot the game keeps (a window-sized render target) as a later scene draws it: its
@@ -225,7 +236,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
         {"title", "game::HomeView"},          {"map-first", "game::MapView"},
         {"treatment-end", "game::ZhiLiaoView"}, {"map-after-treatment", "game::MapView"},
         {"palace-end", "game::JinGongView"},  {"map-after-palace", "game::MapView"},
-        {"challenge-select", "game::TiaoZhanView"}, {"map-after-challenge", "game::MapView"},
+        {"challenge-select", "game::TiaoZhanView"}, {"challenge-end", "game::TiaoZhanView"},
+        {"map-after-challenge", "game::MapView"},
         {"makeup-painted", "game::HuaZhuangView"}, {"map-after-makeup", "game::MapView"},
         {"dressup-start", "game::ZhuangBanView"}, {"photo-start", "game::ZhanShiView"},
         {"map-end", "game::MapView"},
@@ -239,8 +251,11 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     for (const Node& spot : (*queen)["children"].GetArray())
         if (std::string(spot["name"].GetString()) == "dian") EXPECT_FALSE(spot["visible"].GetBool()) << "the potion healed the queen";
     const Tree select = tree("challenge-select");
-    EXPECT_TRUE(visible(find(select, "**/guanka/hunsha/xin"))) << "the bridal-gown level's heart";
-    EXPECT_FALSE(visible(find(select, "**/guanka/xiufu/xin")));
+    for (const char* level : {"hunsha", "xiufu", "qiangdao"})
+        EXPECT_TRUE(visible(find(select, std::string("**/guanka/") + level + "/xin"))) << level << "'s heart";
+    const Tree ending = tree("challenge-end");
+    EXPECT_NE(find(ending, "**/game::TiaoZhanManHuaView"), nullptr) << "the ending comic";
+    EXPECT_TRUE(visible(find(ending, "**/next")));
 
     // --- what reached the host ---
     const Tree calls = journal("journal");
@@ -250,17 +265,19 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
         if (field(entry, "kind") == "music" && field(entry, "op") == "play") music.push_back(field(entry, "file"));
         if (field(entry, "kind") == "java") java.push_back(field(entry, "method"));
     }
-    // Every scene starts the game's music; the swamp plays its own until the potion comic, and
-    // the bridal-gown level brings the game's back as it ends.
+    // Every scene starts the game's music. The swamp and the robbers' level play their own, and
+    // each challenge level brings the game's back as it ends.
     const std::string bg = "sound/bg.mp3", swamp = "sound/bg1.mp3";
     const std::vector<std::string> perScene = {
-        bg,             // the title
-        bg, bg,         // the map, the treatment
+        bg,                 // the title
+        bg, bg,             // the map, the treatment
         bg, bg, swamp, bg,  // the map, the palace, its swamp, its potion comic
-        bg, bg, bg,     // the map, the challenge, the end of the bridal-gown level
-        bg, bg,         // the map, the make-up
-        bg, bg, bg,     // the map, the dress-up, the photo show
-        bg,             // the map at the end
+        bg, bg,             // the map, the challenge
+        bg, bg,             // the ends of the bridal-gown and garden levels
+        swamp, bg,          // the robbers' level (the swamp's music too), its end
+        bg, bg,             // the map, the make-up
+        bg, bg, bg,         // the map, the dress-up, the photo show
+        bg,                 // the map at the end
     };
     EXPECT_EQ(music, perScene);
     auto calledOnce = [&](const char* method) { return std::count(java.begin(), java.end(), method) == 1; };
@@ -275,44 +292,56 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     Snapshot face, gownSnapshot;
     ASSERT_TRUE(snapshotOf(dressUp, "**/nv/face", makeUp, "**/game::HuaZhuangView/*/face", face));
     ASSERT_TRUE(snapshotOf(dressUp, "**/nv/hunsha", gownEnd, "**/game::TiaoZhanHunShaView/*/nv/hunsha", gownSnapshot));
-    struct Spot {
-        const char* what;
-        const Tree& before;
-        const char* part;
-        float dx, dy;  // from the part's centre, design pixels
-        const eng::Image& shotBefore;
-        const Snapshot& snapshot;
-    };
-    const Spot spots[] = {
-        {"the lips", makeUp, "**/face/kouhong", 0, 0, madeUp, face},
-        {"the left cheek", makeUp, "**/face/saihong", -110, 0, madeUp, face},
-        {"the right cheek", makeUp, "**/face/saihong", 110, 0, madeUp, face},
-        {"the gown's skirt", gownEnd, "**/nv/hunsha", 0, -150, gown, gownSnapshot},
-        {"its left", gownEnd, "**/nv/hunsha", -90, -120, gown, gownSnapshot},
-        {"its right", gownEnd, "**/nv/hunsha", 90, -120, gown, gownSnapshot},
-    };
     const float scale = designScale();
-    for (const Spot& spot : spots) {
-        SCOPED_TRACE(spot.what);
-        const Node* part = find(spot.before, spot.part);
-        ASSERT_NE(part, nullptr);
-        const eng::Vec2 at = centre(*part) + eng::Vec2(spot.dx, spot.dy) * scale;
-        const eng::Vec2 drawn = spot.snapshot.map(at);
-        EXPECT_LE(colourDistance(pixel(dressed, drawn), pixel(spot.shotBefore, at)), 24)
-            << std::hex << pixel(dressed, drawn) << " drawn at " << drawn.x << ", " << drawn.y << " for "
-            << pixel(spot.shotBefore, at);
-    }
+    // Points of a part, as offsets from its centre in design pixels: the lips across, both
+    // cheeks, the gown's skirt. Sparkles come and go over the scenes, so most points, not all,
+    // must keep their colour where the snapshot is drawn.
+    const std::vector<eng::Vec2> lipsAcross = {{-30, 0}, {-15, 0}, {0, 0}, {15, 0}, {30, 0}};
+    const std::vector<eng::Vec2> cheeks = {{-130, 0}, {-110, 0}, {-90, 0}, {90, 0}, {110, 0}, {130, 0}};
+    const std::vector<eng::Vec2> skirt = {{0, -150}, {-90, -120}, {90, -120}, {0, -200}, {-60, -180}, {60, -180}};
+    struct Carried {
+        int kept = 0, points = 0;
+        std::string misses;
+    };
+    auto carry = [&](Carried& tally, const Tree& before, const char* part, const std::vector<eng::Vec2>& offsets,
+                     const eng::Image& shotBefore, const Snapshot& snapshot, const eng::Image& after) {
+        const Node* node = find(before, part);
+        ASSERT_NE(node, nullptr) << part;
+        for (const eng::Vec2& offset : offsets) {
+            const eng::Vec2 at = centre(*node) + offset * scale;
+            const eng::Vec2 drawn = snapshot.map(at);
+            ++tally.points;
+            if (closestNear(after, drawn, pixel(shotBefore, at)) <= 24) {
+                ++tally.kept;
+                continue;
+            }
+            char text[160];
+            std::snprintf(text, sizeof text, " %s%+g%+g: %08x at %.0f,%.0f for %08x;", part, offset.x, offset.y,
+                          pixel(after, drawn), drawn.x, drawn.y, pixel(shotBefore, at));
+            tally.misses += text;
+        }
+    };
+    auto mostKept = [](const Carried& tally) { return tally.kept * 5 >= tally.points * 4; };
+    Carried faceInDressUp, gownInDressUp;
+    carry(faceInDressUp, makeUp, "**/face/kouhong", lipsAcross, madeUp, face, dressed);
+    carry(faceInDressUp, makeUp, "**/face/saihong", cheeks, madeUp, face, dressed);
+    carry(gownInDressUp, gownEnd, "**/nv/hunsha", skirt, gown, gownSnapshot, dressed);
+    EXPECT_TRUE(mostKept(faceInDressUp)) << "the made-up face:" << faceInDressUp.misses;
+    EXPECT_TRUE(mostKept(gownInDressUp)) << "the gown:" << gownInDressUp.misses;
 
     // --- the photo: the whole window, the made-up face where the photo show drew it ---
     const std::string photoFile = photo();
     ASSERT_FALSE(photoFile.empty()) << "no photo in the pictures folder";
     eng::Image picture;
     ASSERT_TRUE(picture.initWithFile(photoFile));
-    const Tree photoShow = tree("photo-zoomed");
+    EXPECT_EQ(std::to_string(picture.getWidth()) + "x" + std::to_string(picture.getHeight()), GetParam().size);
     Snapshot inPhoto;
-    ASSERT_TRUE(snapshotOf(photoShow, "**/game::ZhanShiView/*/nv/face", makeUp, "**/game::HuaZhuangView/*/face", inPhoto));
-    const eng::Vec2 lips = centre(*find(makeUp, "**/face/kouhong"));
-    EXPECT_LE(colourDistance(pixel(picture, inPhoto.map(lips)), pixel(madeUp, lips)), 24) << "the lips in the photo";
+    ASSERT_TRUE(snapshotOf(tree("photo-zoomed"), "**/game::ZhanShiView/*/nv/face", makeUp,
+                           "**/game::HuaZhuangView/*/face", inPhoto));
+    Carried faceInPhoto;
+    carry(faceInPhoto, makeUp, "**/face/kouhong", lipsAcross, madeUp, inPhoto, picture);
+    carry(faceInPhoto, makeUp, "**/face/saihong", cheeks, madeUp, inPhoto, picture);
+    EXPECT_TRUE(mostKept(faceInPhoto)) << "the made-up face in the photo:" << faceInPhoto.misses;
 
     // --- the server's reports ---
     const std::string savedKeys = e2e::readFile(dir / "data/keys.json");
@@ -333,7 +362,6 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     EXPECT_EQ(test::query(server.db(), "SELECT 1 FROM reports WHERE endpoint = 'checkCode'").size(), 1u);
 
     // --- a restart on the same data folder, a day later ---
-    const size_t reportsBefore = test::query(server.db(), "SELECT 1 FROM reports").size();
     const e2e::ProcessResult again = play(
         "wait 6.0\ntap node **/start\nwait 5.2\ntap node **/set_on\nwait 0.6\ndump tree out/restart.json\n"
         "dump journal out/restart-journal.json\n",
@@ -361,10 +389,14 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
         EXPECT_EQ(field(*musicCalls[i + 1], "volume"), "0") << "the music stays silent";
         EXPECT_EQ((*musicCalls[i + 1])["t"].GetDouble(), call["t"].GetDouble());
     }
-    const auto later = test::query(server.db(), "SELECT mac_ip FROM reports WHERE endpoint = 'advertSuccess'");
-    ASSERT_GT(later.size(), shown.size()) << "the map's banner reported again";
-    for (size_t i = shown.size(); i < later.size(); ++i) EXPECT_EQ(later[i][0], installId) << "the saved install id";
-    EXPECT_GT(test::query(server.db(), "SELECT 1 FROM reports").size(), reportsBefore);
+    // The promotion client names the install by the saved id, not a new one of the later clock.
+    int named = 0;
+    for (const Node& entry : restartCalls.GetArray())
+        if (field(entry, "kind") == "http" && field(entry, "body").find("mac_ip=") != std::string::npos) {
+            EXPECT_NE(field(entry, "body").find("mac_ip=" + installId), std::string::npos) << field(entry, "body");
+            ++named;
+        }
+    EXPECT_GT(named, 0) << "the advert feeds asked for the install";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, WholeStory,
