@@ -8,7 +8,6 @@
 // on the same data folder.
 
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -53,8 +52,10 @@ const Node* find(const Node& node, const std::vector<std::string>& steps, size_t
     const size_t hash = step.rfind('#');
     const std::string name = step.substr(0, hash);
     for (const Node& child : node["children"].GetArray()) {
-        const bool named = step == "*" || child["name"].GetString() == name || child["class"].GetString() == name;
-        if (!named || (hash != std::string::npos && child["tag"].GetInt() != std::stoi(step.substr(hash + 1))))
+        const bool named =
+            step == "*" || child["name"].GetString() == name || child["class"].GetString() == name;
+        if (!named ||
+            (hash != std::string::npos && child["tag"].GetInt() != std::stoi(step.substr(hash + 1))))
             continue;
         if (const Node* found = find(child, steps, i + 1)) return found;
         // A plain name or tag takes the first match only, as in the game.
@@ -72,7 +73,9 @@ const Node* find(const Node& root, const std::string& path) {
     return root.IsObject() ? find(root, steps) : nullptr;
 }
 
-bool visible(const Node* node) { return node != nullptr && (*node)["visible"].GetBool(); }
+bool visible(const Node* node) {
+    return node != nullptr && (*node)["visible"].GetBool();
+}
 
 eng::Rect worldBox(const Node& node) {
     const Node& w = node["world"];
@@ -111,7 +114,8 @@ uint32_t pixel(const eng::Image& image, eng::Vec2 at) {
 int colourDistance(uint32_t a, uint32_t b) {
     int most = 0;
     for (int shift = 8; shift < 32; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        most = std::max(
+            most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return most;
 }
 
@@ -165,10 +169,12 @@ struct Config {
     const char* java;
 };
 
-std::string printName(const ::testing::TestParamInfo<Config>& info) { return info.param.name; }
+std::string printName(const ::testing::TestParamInfo<Config>& info) {
+    return info.param.name;
+}
 
 class WholeStory : public ::testing::TestWithParam<Config> {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "tmp");
         std::filesystem::create_directories(dir / "pictures");
@@ -189,9 +195,10 @@ protected:
         // the folder XDG_PICTURES_DIR names.
         if (!jvm()) text = "java answer getSDPictures " + (dir / "pictures/story.png") + "\n" + text;
         return e2e::runProcess(kHeadless,
-                               {"--size", GetParam().size, "--java", GetParam().java, "--time", time, "--data",
-                                dir / "data", "--server", server.url(), "--script", "-"},
-                               text, dir.path(), {"TMPDIR=" + (dir / "tmp"), "XDG_PICTURES_DIR=" + (dir / "pictures")});
+                               {"--size", GetParam().size, "--java", GetParam().java, "--time", time,
+                                "--data", dir / "data", "--server", server.url(), "--script", "-"},
+                               text, dir.path(),
+                               {"TMPDIR=" + (dir / "tmp"), "XDG_PICTURES_DIR=" + (dir / "pictures")});
     }
     Tree tree(const std::string& name) const {
         Tree doc;
@@ -209,7 +216,6 @@ protected:
             if (entry.path().extension() == ".png") return entry.path().string();
         return "";
     }
-    Tree journal(const std::string& name) const { return tree(name); }
 
     ScratchDir dir;
     ScratchDir serverDir;
@@ -233,13 +239,19 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
         const char* view;
     };
     const Scene scenes[] = {
-        {"title", "game::HomeView"},          {"map-first", "game::MapView"},
-        {"treatment-end", "game::ZhiLiaoView"}, {"map-after-treatment", "game::MapView"},
-        {"palace-end", "game::JinGongView"},  {"map-after-palace", "game::MapView"},
-        {"challenge-select", "game::TiaoZhanView"}, {"challenge-end", "game::TiaoZhanView"},
+        {"title", "game::HomeView"},
+        {"map-first", "game::MapView"},
+        {"treatment-end", "game::ZhiLiaoView"},
+        {"map-after-treatment", "game::MapView"},
+        {"palace-end", "game::JinGongView"},
+        {"map-after-palace", "game::MapView"},
+        {"challenge-select", "game::TiaoZhanView"},
+        {"challenge-end", "game::TiaoZhanView"},
         {"map-after-challenge", "game::MapView"},
-        {"makeup-painted", "game::HuaZhuangView"}, {"map-after-makeup", "game::MapView"},
-        {"dressup-start", "game::ZhuangBanView"}, {"photo-start", "game::ZhanShiView"},
+        {"makeup-painted", "game::HuaZhuangView"},
+        {"map-after-makeup", "game::MapView"},
+        {"dressup-start", "game::ZhuangBanView"},
+        {"photo-start", "game::ZhanShiView"},
         {"map-end", "game::MapView"},
     };
     for (const Scene& scene : scenes) EXPECT_EQ(shownView(tree(scene.dump)), scene.view) << scene.dump;
@@ -249,7 +261,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     const Node* queen = find(palace, "**/2_yaoshui_manhua/wanghou");
     ASSERT_NE(queen, nullptr) << "the potion comic";
     for (const Node& spot : (*queen)["children"].GetArray())
-        if (std::string(spot["name"].GetString()) == "dian") EXPECT_FALSE(spot["visible"].GetBool()) << "the potion healed the queen";
+        if (std::string(spot["name"].GetString()) == "dian")
+            EXPECT_FALSE(spot["visible"].GetBool()) << "the potion healed the queen";
     const Tree select = tree("challenge-select");
     for (const char* level : {"hunsha", "xiufu", "qiangdao"})
         EXPECT_TRUE(visible(find(select, std::string("**/guanka/") + level + "/xin"))) << level << "'s heart";
@@ -258,26 +271,27 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     EXPECT_TRUE(visible(find(ending, "**/next")));
 
     // --- what reached the host ---
-    const Tree calls = journal("journal");
+    const Tree calls = tree("journal");
     ASSERT_TRUE(calls.IsArray());
     std::vector<std::string> music, java;
     for (const Node& entry : calls.GetArray()) {
-        if (field(entry, "kind") == "music" && field(entry, "op") == "play") music.push_back(field(entry, "file"));
+        if (field(entry, "kind") == "music" && field(entry, "op") == "play")
+            music.push_back(field(entry, "file"));
         if (field(entry, "kind") == "java") java.push_back(field(entry, "method"));
     }
     // Every scene starts the game's music. The swamp and the robbers' level play their own, and
     // each challenge level brings the game's back as it ends.
     const std::string bg = "sound/bg.mp3", swamp = "sound/bg1.mp3";
     const std::vector<std::string> perScene = {
-        bg,                 // the title
-        bg, bg,             // the map, the treatment
-        bg, bg, swamp, bg,  // the map, the palace, its swamp, its potion comic
-        bg, bg,             // the map, the challenge
-        bg, bg,             // the ends of the bridal-gown and garden levels
-        swamp, bg,          // the robbers' level (the swamp's music too), its end
-        bg, bg,             // the map, the make-up
-        bg, bg, bg,         // the map, the dress-up, the photo show
-        bg,                 // the map at the end
+        bg,                    // the title
+        bg,    bg,             // the map, the treatment
+        bg,    bg, swamp, bg,  // the map, the palace, its swamp, its potion comic
+        bg,    bg,             // the map, the challenge
+        bg,    bg,             // the ends of the bridal-gown and garden levels
+        swamp, bg,             // the robbers' level (the swamp's music too), its end
+        bg,    bg,             // the map, the make-up
+        bg,    bg, bg,         // the map, the dress-up, the photo show
+        bg,                    // the map at the end
     };
     EXPECT_EQ(music, perScene);
     auto calledOnce = [&](const char* method) { return std::count(java.begin(), java.end(), method) == 1; };
@@ -287,24 +301,29 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     // --- the face and the gown, carried into the dress-up where the bride wears them ---
     // The gown is compared with the level's last look before "sure" (the stage end's sparkles
     // come later); the bride stands where the snapshot finds her.
-    const Tree makeUp = tree("makeup-painted"), dressUp = tree("dressup-start"), gownEnd = tree("gown-decorated");
-    const eng::Image madeUp = shot("makeup-painted"), dressed = shot("dressup-start"), gown = shot("gown-decorated");
+    const Tree makeUp = tree("makeup-painted"), dressUp = tree("dressup-start"),
+               gownEnd = tree("gown-decorated");
+    const eng::Image madeUp = shot("makeup-painted"), dressed = shot("dressup-start"),
+                     gown = shot("gown-decorated");
     Snapshot face, gownSnapshot;
     ASSERT_TRUE(snapshotOf(dressUp, "**/nv/face", makeUp, "**/game::HuaZhuangView/*/face", face));
-    ASSERT_TRUE(snapshotOf(dressUp, "**/nv/hunsha", gownEnd, "**/game::TiaoZhanHunShaView/*/nv/hunsha", gownSnapshot));
+    ASSERT_TRUE(snapshotOf(dressUp, "**/nv/hunsha", gownEnd, "**/game::TiaoZhanHunShaView/*/nv/hunsha",
+                           gownSnapshot));
     const float scale = designScale();
     // Points of a part, as offsets from its centre in design pixels: the lips across, both
     // cheeks, the gown's skirt. Sparkles come and go over the scenes, so most points, not all,
     // must keep their colour where the snapshot is drawn.
     const std::vector<eng::Vec2> lipsAcross = {{-30, 0}, {-15, 0}, {0, 0}, {15, 0}, {30, 0}};
     const std::vector<eng::Vec2> cheeks = {{-130, 0}, {-110, 0}, {-90, 0}, {90, 0}, {110, 0}, {130, 0}};
-    const std::vector<eng::Vec2> skirt = {{0, -150}, {-90, -120}, {90, -120}, {0, -200}, {-60, -180}, {60, -180}};
+    const std::vector<eng::Vec2> skirt = {{0, -150}, {-90, -120}, {90, -120},
+                                          {0, -200}, {-60, -180}, {60, -180}};
     struct Carried {
         int kept = 0, points = 0;
         std::string misses;
     };
-    auto carry = [&](Carried& tally, const Tree& before, const char* part, const std::vector<eng::Vec2>& offsets,
-                     const eng::Image& shotBefore, const Snapshot& snapshot, const eng::Image& after) {
+    auto carry = [&](Carried& tally, const Tree& before, const char* part,
+                     const std::vector<eng::Vec2>& offsets, const eng::Image& shotBefore,
+                     const Snapshot& snapshot, const eng::Image& after) {
         const Node* node = find(before, part);
         ASSERT_NE(node, nullptr) << part;
         for (const eng::Vec2& offset : offsets) {
@@ -316,8 +335,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
                 continue;
             }
             char text[160];
-            std::snprintf(text, sizeof text, " %s%+g%+g: %08x at %.0f,%.0f for %08x;", part, offset.x, offset.y,
-                          pixel(after, drawn), drawn.x, drawn.y, pixel(shotBefore, at));
+            std::snprintf(text, sizeof text, " %s%+g%+g: %08x at %.0f,%.0f for %08x;", part, offset.x,
+                          offset.y, pixel(after, drawn), drawn.x, drawn.y, pixel(shotBefore, at));
             tally.misses += text;
         }
     };
@@ -334,7 +353,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     ASSERT_FALSE(photoFile.empty()) << "no photo in the pictures folder";
     eng::Image picture;
     ASSERT_TRUE(picture.initWithFile(photoFile));
-    EXPECT_EQ(std::to_string(picture.getWidth()) + "x" + std::to_string(picture.getHeight()), GetParam().size);
+    EXPECT_EQ(std::to_string(picture.getWidth()) + "x" + std::to_string(picture.getHeight()),
+              GetParam().size);
     Snapshot inPhoto;
     ASSERT_TRUE(snapshotOf(tree("photo-zoomed"), "**/game::ZhanShiView/*/nv/face", makeUp,
                            "**/game::HuaZhuangView/*/face", inPhoto));
@@ -351,7 +371,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     ASSERT_TRUE(keys.HasMember("qzad_mac_ip"));
     const std::string installId = keys["qzad_mac_ip"].GetString();
     EXPECT_FALSE(keys["sound_flag"].GetBool()) << "the music switched off at the end";
-    const auto shown = test::query(server.db(), "SELECT advert_id, mac_ip FROM reports WHERE endpoint = 'advertSuccess'");
+    const auto shown =
+        test::query(server.db(), "SELECT advert_id, mac_ip FROM reports WHERE endpoint = 'advertSuccess'");
     std::set<std::string> adverts;
     for (const auto& row : shown) {
         adverts.insert(row[0]);
@@ -367,7 +388,7 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
         "dump journal out/restart-journal.json\n",
         kRestartTime);
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    const Tree restart = tree("restart"), restartCalls = journal("restart-journal");
+    const Tree restart = tree("restart"), restartCalls = tree("restart-journal");
     EXPECT_EQ(shownView(restart), "game::MapView");
     EXPECT_TRUE(visible(find(restart, "**/music_off"))) << "the fan offers to switch the music back on";
     EXPECT_FALSE(visible(find(restart, "**/music_on")));
@@ -377,7 +398,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     for (const Node& entry : restartCalls.GetArray()) {
         const std::string kind = field(entry, "kind");
         if (kind == "music") musicCalls.push_back(&entry);
-        if (kind == "sound") EXPECT_NE(field(entry, "op"), "play") << field(entry, "file") << " while the sound is off";
+        if (kind == "sound")
+            EXPECT_NE(field(entry, "op"), "play") << field(entry, "file") << " while the sound is off";
         EXPECT_NE(kind, "store") << "nothing new to save: " << field(entry, "key");
     }
     ASSERT_FALSE(musicCalls.empty());
@@ -393,7 +415,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     int named = 0;
     for (const Node& entry : restartCalls.GetArray())
         if (field(entry, "kind") == "http" && field(entry, "body").find("mac_ip=") != std::string::npos) {
-            EXPECT_NE(field(entry, "body").find("mac_ip=" + installId), std::string::npos) << field(entry, "body");
+            EXPECT_NE(field(entry, "body").find("mac_ip=" + installId), std::string::npos)
+                << field(entry, "body");
             ++named;
         }
     EXPECT_GT(named, 0) << "the advert feeds asked for the install";
