@@ -174,20 +174,27 @@ std::string ScriptCommand::error(const std::string& message) const {
     return "line " + std::to_string(line) + ": " + text + ": " + message;
 }
 
+bool parseScriptLine(const std::string& raw, int line, ScriptCommand& out, std::string& error) {
+    std::string text = trim(raw);
+    if (text.empty() || text[0] == '#') return false;
+    out = ScriptCommand{};
+    out.line = line;
+    out.text = text;
+    error = LineParser(out).parse();
+    if (!error.empty()) error = out.error(error);
+    return true;
+}
+
 std::string parseScript(const std::string& source, std::vector<ScriptCommand>& out) {
     out.clear();
     std::istringstream in(source);
     std::string raw;
     int line = 0;
     while (std::getline(in, raw)) {
-        ++line;
-        std::string text = trim(raw);
-        if (text.empty() || text[0] == '#') continue;
         ScriptCommand cmd;
-        cmd.line = line;
-        cmd.text = text;
-        std::string error = LineParser(cmd).parse();
-        if (!error.empty()) return cmd.error(error);
+        std::string error;
+        if (!parseScriptLine(raw, ++line, cmd, error)) continue;
+        if (!error.empty()) return error;
         out.push_back(std::move(cmd));
     }
     return "";

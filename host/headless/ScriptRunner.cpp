@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +22,8 @@ using Kind = ScriptCommand::Kind;
 eng::EventDispatcher& dispatcher() { return eng::Engine::getInstance().getEventDispatcher(); }
 
 }  // namespace
+
+ScriptRunner::ScriptRunner(GameHost& host) : _host(host), _out(&std::cout) {}
 
 std::vector<std::pair<std::string, std::string>> ScriptRunner::leadingAnswers(
     const std::vector<ScriptCommand>& commands) {
@@ -103,13 +107,22 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
         case Kind::Shot:
             return _host.saveScreenshot(cmd.path);
         case Kind::DumpTree:
+            if (cmd.path == "-") return writeOut(treeToJson(eng::Engine::getInstance().getRunningScene()));
             return _host.dumpTree(cmd.path);
         case Kind::DumpJournal:
+            if (cmd.path == "-") return writeOut(eng::Journal::getInstance().toJson());
             return _host.dumpJournal(cmd.path);
         case Kind::Quit:
             return "";
     }
     return "";
+}
+
+std::string ScriptRunner::writeOut(const std::string& text) {
+    *_out << text;
+    if (!text.empty() && text.back() != '\n') *_out << '\n';
+    _out->flush();
+    return _out->good() ? "" : "cannot write to the output";
 }
 
 void ScriptRunner::step(int frames) {
