@@ -144,7 +144,8 @@ private:
 
     std::string seconds(size_t at) {
         auto s = parseNumber(_words[at]);
-        if (!s || *s < 0) return "bad seconds \"" + _words[at] + "\" (expected a number from 0)";
+        if (!s || !(*s >= 0 && *s <= ScriptCommand::kMaxSeconds))
+            return "bad seconds \"" + _words[at] + "\" (expected a number from 0 to 86400)";
         _cmd.seconds = *s;
         return "";
     }

@@ -9,6 +9,9 @@ namespace host {
 
 // One line of a headless script.
 struct ScriptCommand {
+    // The longest wait or drag: a day of game time.
+    static constexpr double kMaxSeconds = 86400;
+
     enum class Kind {
         Wait,          // seconds
         Tap,           // a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
@@ -36,8 +37,12 @@ std::vector<std::pair<std::string, std::string>> ScriptRunner::leadingAnswers(
 }
 
 int ScriptRunner::framesFor(double seconds) {
-    // Whole frames that cover the time; the small slack keeps 1.5 s at 90 frames.
-    return static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+    // Whole frames that cover the time; the small slack keeps 1.5 s at 90 frames. Scripts hold
+    // at most a day; anything longer is held at the most frames an int counts.
+    const double frames = std::ceil(seconds * kFramesPerSecond - 1e-9);
+    if (!(frames > 0)) return 0;
+    return frames < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(frames)
+                                                                          : std::numeric_limits<int>::max();
 }
 
 std::string ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
