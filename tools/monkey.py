@@ -576,11 +576,14 @@ def expected_failure(header):
 
 
 def same_failure(found, expected):
+    """Whether a replay failed as the script says: the same kind and report (a leak of any
+    size counts as the same leak)."""
     if found is None:
         return False
     if expected is None:
         return True
-    return found.kind == expected[0] and (found.kind in ("stuck", "hang") or found.detail == expected[1])
+    leak = lambda d: re.sub(r"\d+ byte\(s\) leaked in \d+ allocation\(s\)", "a leak", d)
+    return found.kind == expected[0] and (found.kind in ("stuck", "hang") or leak(found.detail) == leak(expected[1]))
 
 
 def cmd_replay(args):
@@ -658,13 +661,14 @@ def cmd_run(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--host", default=DEFAULT_HOST, help="the headless host (default build/bin/...)")
-    parser.add_argument("--timeout", type=float, default=60,
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    common = argparse.ArgumentParser(add_help=False)
+    common.add_argument("--host", default=DEFAULT_HOST, help="the headless host (default build/bin/lunavelle-headless)")
+    common.add_argument("--timeout", type=float, default=60,
                         help="seconds a command may take before the host counts as hung (default 60)")
     sub = parser.add_subparsers(dest="command", required=True)
 
-    run = sub.add_parser("run", help="play seeded random runs")
+    run = sub.add_parser("run", parents=[common], help="play seeded random runs")
     run.add_argument("--start", action="append", required=True,
                      help="title, or a script that leads to the starting scene (repeatable)")
     run.add_argument("--seed", type=parse_seeds, default="1", help="a seed or a range N-M (default 1)")
@@ -676,10 +680,10 @@ def main():
     run.add_argument("--shrink", action="store_true", help="shrink the script of a failing run")
     run.add_argument("--budget", type=int, default=300, help="host runs a shrink may take (default 300)")
 
-    replay = sub.add_parser("replay", help="play a script again and report what it does")
+    replay = sub.add_parser("replay", parents=[common], help="play a script again and report what it does")
     replay.add_argument("script")
 
-    small = sub.add_parser("shrink", help="remove the events a failure does not need")
+    small = sub.add_parser("shrink", parents=[common], help="remove the events a failure does not need")
     small.add_argument("script")
     small.add_argument("--budget", type=int, default=300, help="host runs it may take (default 300)")
 

@@ -18,7 +18,7 @@ FAKE = os.path.join(HERE, "fake_host.py")
 
 def monkey(fault, *args):
     env = dict(os.environ, FAKE_HOST_FAULT=fault)
-    return subprocess.run([sys.executable, MONKEY, "--host", FAKE, "--timeout", "2", *args],
+    return subprocess.run([sys.executable, MONKEY, *args, "--host", FAKE, "--timeout", "2"],
                           capture_output=True, text=True, env=env, timeout=300)
 
 

@@ -11,8 +11,8 @@ function(lunavelle_monkey_case name start)
     set(start ${LUNAVELLE_MONKEY_DIR}/${start})
   endif()
   add_test(NAME Monkey.${name}
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/monkey.py --host $<TARGET_FILE:lunavelle-headless>
-            run --start ${start} ${LUNAVELLE_MONKEY_RUN})
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/monkey.py run --start ${start} ${LUNAVELLE_MONKEY_RUN}
+            --host $<TARGET_FILE:lunavelle-headless>)
   set_tests_properties(Monkey.${name} PROPERTIES TIMEOUT 900 LABELS monkey)
 endfunction()
 
