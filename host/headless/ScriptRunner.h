@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,7 +21,10 @@ public:
     static constexpr double kFramesPerSecond = 60;
     static constexpr double kFrame = 1.0 / kFramesPerSecond;
 
-    explicit ScriptRunner(GameHost& host) : _host(host) {}
+    explicit ScriptRunner(GameHost& host);
+
+    // Where `dump tree -` and `dump journal -` write (standard output by default).
+    void setOutput(std::ostream& out) { _out = &out; }
 
     // The `java answer` lines before the first other command, which take effect before launch.
     static std::vector<std::pair<std::string, std::string>> leadingAnswers(
@@ -39,6 +43,8 @@ public:
 
 private:
     std::string runOne(const ScriptCommand& cmd);
+    // Writes a dump to the output, ending it with a line break.
+    std::string writeOut(const std::string& text);
     void step(int frames);
     void tap(const eng::Vec2& at);
     void drag(const eng::Vec2& from, const eng::Vec2& to, double seconds);
@@ -52,6 +58,7 @@ private:
     bool nodeCentre(const std::string& path, eng::Vec2& out) const;
 
     GameHost& _host;
+    std::ostream* _out;
     std::map<int, eng::Vec2> _fingers;  // where each finger last was
     float _offsetScale = 1;             // window pixels per unit of a node offset (`design`)
     std::function<void(double)> _frameStep;

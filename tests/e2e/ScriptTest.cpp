@@ -132,8 +132,9 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "move 1",         "key",             "key home",          "background now",  "quit 1",
         "java",           "java a b",        "java answer",       "shot",            "dump",
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
-        "move node a",    "move node a x",   "move node a 1 2 -1", "design",          "design 768",
-        "design 0x1024",  "design 768x1024 1", "tap if node",     "tap if 1 2",     "move if node a",
+        "move node a",    "move node a x",   "move node a 1 2 -1", "wait 1e9",     "drag 1 2 3 4 86401",
+        "design",         "design 768",      "design 0x1024",     "design 768x1024 1", "tap if node",
+        "tap if 1 2",     "move if node a",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
