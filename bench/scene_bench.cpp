@@ -25,16 +25,18 @@ void withMin(benchmark::internal::Benchmark* b) {
     });
 }
 
-// The frame in which the scene manager builds the scene's view (update and drawing).
+// The frame in which the scene manager builds the scene's view (update and drawing), with
+// the longest frame of the whole change beside it ("worst_ms").
 void BM_BuildFrame(benchmark::State& state, int scene) {
     for (auto _ : state) {
         GameRun game(sizeOf(state));
-        double seconds = game.changeAndTimeBuild(scene);
-        if (seconds < 0) {
+        GameRun::Change change = game.changeScene(scene);
+        if (change.build < 0) {
             state.SkipWithError("the scene built no view");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(change.build);
+        state.counters["worst_ms"] = change.worst * 1000.0;
     }
 }
 
@@ -45,6 +47,7 @@ void BM_SceneFrame(benchmark::State& state, int scene) {
         state.SkipWithError("the scene built no view");
         return;
     }
+    game.run(0.2);
     for (int i = 0; i < 3; ++i) game.host().render();
     for (auto _ : state) {
         game.host().render();
@@ -56,7 +59,7 @@ const bool registered = [] {
     bench::registerPerScene("BM_BuildFrame", BM_BuildFrame, {{768, 1024}, {1080, 1920}},
                             [](benchmark::internal::Benchmark* b) {
                                 withMin(b);
-                                b->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+                                b->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
                             });
     bench::registerPerScene("BM_SceneFrame", BM_SceneFrame, {{768, 1024}, {1080, 1920}, {1440, 2560}},
                             [](benchmark::internal::Benchmark* b) {

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "game/frame/LoadingView.h"
 #include "game/frame/MainLayer.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/Singletons.h"
@@ -38,6 +40,9 @@ public:
         settings.fixedClock = 1798372800.0;
         settings.seed = 1;
         _launched = _host.launch(settings);
+        // The splash shows for a few frames first, as after a real launch (and changes to the
+        // title by itself after half a second, which the first change here stops).
+        run(0.1, true);
     }
     ~GameRun() {
         _host.shutdown();
@@ -69,27 +74,34 @@ public:
         for (double t = 0; t < seconds - 1e-9; t += kFrame) frame(paced);
     }
 
-    // Changes to `scene` behind the curtain and runs paced frames up to the one that builds
-    // the new view; returns how long that frame took, or a negative value when no view came.
-    double changeAndTimeBuild(int scene) {
+    // A scene change behind the curtain, run in paced frames until the curtain is gone: how
+    // long the frame that built the new view took (negative when no view came) and the
+    // longest frame of the whole change.
+    struct Change {
+        double build = -1;
+        double worst = 0;
+    };
+    Change changeScene(int scene) {
         game::ScreenManager::getInstance()->changeScene(static_cast<game::CURRENTSCENE>(scene), true);
         game::MainLayer* main = game::MainLayer::getInstance();
+        Change change;
         bool torn = false;
-        for (double t = 0; t < game::ScreenManager::kClearTime; t += kFrame) {
+        const double end = game::ScreenManager::kClearTime + game::LoadingView::kClearTime + kFrame;
+        for (double t = 0; t < end; t += kFrame) {
             double seconds = frame(true);
+            change.worst = std::max(change.worst, seconds);
             eng::Node* view = main->getUINode();
-            if (view == nullptr) torn = true;
-            else if (torn) return seconds;
+            if (view == nullptr) {
+                torn = true;
+            } else if (torn && change.build < 0) {
+                change.build = seconds;
+            }
         }
-        return -1;
+        return change;
     }
 
     // Changes to `scene` and runs until the curtain is gone.
-    bool showScene(int scene) {
-        if (changeAndTimeBuild(scene) < 0) return false;
-        run(3.2 - game::ScreenManager::kBuildTime);
-        return true;
-    }
+    bool showScene(int scene) { return changeScene(scene).build >= 0; }
 
 private:
     host::TempFolder _data;

@@ -227,9 +227,10 @@ bool pngToSurface(const uint8_t* data, size_t size, Surface& out) {
     return ok;
 }
 
-bool pngSize(const uint8_t* data, size_t size, int& width, int& height) {
-    // The signature, then the IHDR chunk: length, type, width and height (big-endian).
-    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+bool pngSize(const uint8_t* data, size_t size, int& width, int& height, bool& opaque) {
+    // The signature, then the IHDR chunk: length, type, width and height (big-endian), depth
+    // and colour type.
+    if (size < 26 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
     auto be32 = [](const uint8_t* p) {
         return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
     };
@@ -237,6 +238,15 @@ bool pngSize(const uint8_t* data, size_t size, int& width, int& height) {
     if (!sizeAllowed(w, h)) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    // Without an alpha channel, opaque unless a transparency chunk comes before the pixels.
+    const uint8_t colorType = data[25];
+    opaque = (colorType & PNG_COLOR_MASK_ALPHA) == 0;
+    for (size_t at = 8; opaque && at + 8 <= size;) {
+        uint32_t length = be32(data + at);
+        if (std::memcmp(data + at + 4, "tRNS", 4) == 0) opaque = false;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) break;
+        at += 12 + static_cast<size_t>(length);
+    }
     return true;
 }
 
@@ -569,15 +579,22 @@ bool jpegToSurface(const uint8_t* data, size_t size, Surface& out) {
 
 }  // namespace
 
-bool readSize(const uint8_t* data, size_t size, int& width, int& height) {
-    if (data == nullptr) return false;
-    if (looksLikePng(data, size)) return pngSize(data, size, width, height);
-    if (!looksLikeJpeg(data, size)) return false;
-    JpegDecoder d;
-    if (!jpegHeader(&d.cinfo, &d.errors, data, size)) return false;
-    width = static_cast<int>(d.cinfo.image_width);
-    height = static_cast<int>(d.cinfo.image_height);
-    return true;
+bool readSize(const uint8_t* data, size_t size, int& width, int& height, bool* opaque) {
+    bool solid = false;
+    bool ok = false;
+    if (data != nullptr && looksLikePng(data, size)) {
+        ok = pngSize(data, size, width, height, solid);
+    } else if (data != nullptr && looksLikeJpeg(data, size)) {
+        JpegDecoder d;
+        ok = jpegHeader(&d.cinfo, &d.errors, data, size);
+        if (ok) {
+            width = static_cast<int>(d.cinfo.image_width);
+            height = static_cast<int>(d.cinfo.image_height);
+            solid = true;
+        }
+    }
+    if (ok && opaque) *opaque = solid;
+    return ok;
 }
 
 bool decodeToSurface(const uint8_t* data, size_t size, Surface& out) {

@@ -47,8 +47,9 @@ struct Surface {
 };
 
 // The picture's size from its header alone; false when the bytes are not a PNG or JPEG or
-// the size is refused.
-bool readSize(const uint8_t* data, size_t size, int& width, int& height);
+// the size is refused. `opaque` tells whether the header promises no see-through pixel (a
+// JPEG; a PNG without alpha channel or transparency chunk).
+bool readSize(const uint8_t* data, size_t size, int& width, int& height, bool* opaque = nullptr);
 // Decodes a PNG or JPEG straight into premultiplied ARGB32: one buffer, written row by row as
 // the decoder delivers it. The pixels equal those of decoding to RGBA and premultiplying.
 // False (and `out` empty) for truncated, corrupt or oversized input.

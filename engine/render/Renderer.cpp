@@ -160,8 +160,8 @@ struct Renderer::State {
     // Free layer surfaces, each with the frame it was last given back in.
     std::vector<std::pair<cairo_surface_t*, uint64_t>> pool;
     uint64_t frames = 0;
-    // Textures drawn into the frame as large scaled quads, which keep a scaled copy: those of
-    // this frame and of the one before (retained).
+    // Textures drawn in a frame (into it or its layers) as large scaled quads, which keep a
+    // scaled copy: those of this frame and of the one before (retained).
     std::vector<Texture*> copiesUsed, copiesBefore;
 
     // Skipping covered drawing (see the notes at the top). One op is one primitive drawn
@@ -171,7 +171,8 @@ struct Renderer::State {
         const void* what;   // the texture drawn, or the kind of primitive
         bool opaque;        // it paints every pixel of `box` with opaque colour
     };
-    bool skipCovered = true;
+    bool shortcuts = true;  // skipping covered drawing, scaled copies
+    bool inFrame = false;   // drawing a frame (renderScene), into it or into its layers
     bool measuring = false;  // first pass: ops are recorded, nothing is drawn
     bool replaying = false;  // second pass: ops are matched with the first pass's
     bool diverged = false;   // the second pass drew other ops than the first
@@ -327,13 +328,15 @@ void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect&
 }
 
 // The scaled copy of the visible part of a large upright quad drawn the same way as last
-// time, made on the second draw in a row; null when the quad does not qualify (yet). `src` is
+// time, made on the second draw in a row; null when the quad does not qualify (yet). A quad
+// drawn through a mask (faded or lit) gets its copy at once: scaling through a mask is the
+// pixel library's slow path, scaling and then masking two fast ones. `src` is
 // the transformed source of the normal path, `quad` the quad's whole-pixel box on the target
 // and `box` the part of it that is drawn. The copy holds `box` alone, so where in the quad
 // the box lies is part of what it was made for: a quad that moves gets a new copy, never a
 // stale one.
 pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color3B& tint, int sx0, int sy0, int sx1,
-                           int sy1, const cairo_matrix_t& m, const Box& quad, const Box& box) {
+                           int sy1, const cairo_matrix_t& m, const Box& quad, const Box& box, bool masked) {
     constexpr long long kMinPixels = 256 * 256;
     int w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool unit = std::fabs(std::fabs(m.xx) - 1.0) < 1e-6 && std::fabs(std::fabs(m.yy) - 1.0) < 1e-6;
@@ -364,7 +367,7 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color
         c.width = w;
         c.height = h;
     }
-    if (++c.seen < 2) return nullptr;
+    if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
         c.image = pixman_image_create_bits(pixman_image_get_format(src), w, h, nullptr, 0);
         if (c.image == nullptr) return nullptr;
@@ -472,8 +475,10 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
         t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
                                            cairo_image_surface_get_stride(t.surface));
-    pixman_image_t* scaled = upright ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad, box) : nullptr;
-    if (t.frame && b->scaled.seen > 0) state.drewScaled(texture);
+    pixman_image_t* scaled = upright && state.shortcuts
+                                 ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad, box, mask != nullptr)
+                                 : nullptr;
+    if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
     if (t.image != nullptr && scaled != nullptr) {
         pixman_image_composite32(op, scaled, mask, t.image, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
                                  box.y1 - box.y0);
@@ -532,7 +537,7 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
     // First pass: what would be drawn, to find what later opaque pictures cover.
     bool clearCovered = false;
     s.ops.clear();
-    if (s.skipCovered && root != nullptr) {
+    if (s.shortcuts && root != nullptr) {
         s.measuring = true;
         s.targets.push_back(frame);
         root->visit(*this, DrawContext{});
@@ -553,17 +558,19 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
             cairo_paint(cr);
         }
         s.replaying = skipping;
+        s.inFrame = true;
         s.diverged = false;
         s.nextOp = 0;
         s.targets.push_back(frame);
         if (root != nullptr) root->visit(*this, DrawContext{});
         while (!s.targets.empty()) s.popTarget();
         s.replaying = false;
+        s.inFrame = false;
         return !skipping || (!s.diverged && s.nextOp == s.ops.size());
     };
     // A node that drew differently the second time (it should not) gets the frame drawn
     // again in full, so skipping never shows a wrong pixel.
-    bool skipping = s.skipCovered && root != nullptr;
+    bool skipping = s.shortcuts && root != nullptr;
     s.skipped = 0;
     s.clearSkipped = skipping && clearCovered;
     if (skipping && draw(true)) {
@@ -575,8 +582,8 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
     s.endFrame();
 }
 
-void Renderer::setSkipCovered(bool on) { _state->skipCovered = on; }
-bool Renderer::isSkipCovered() const { return _state->skipCovered; }
+void Renderer::setShortcuts(bool on) { _state->shortcuts = on; }
+bool Renderer::hasShortcuts() const { return _state->shortcuts; }
 size_t Renderer::skippedLastFrame() const { return _state->skipped; }
 bool Renderer::clearSkippedLastFrame() const { return _state->clearSkipped; }
 
@@ -683,8 +690,8 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
         Box box = quad.intersect(t->clip).intersect(target);
         // An upright opaque picture drawn over, untinted and unfaded, replaces every pixel of
         // its box.
-        bool opaque = op == PIXMAN_OP_OVER && isUpright(m) && isWhite(tintF) && isOpaqueAlpha(alpha) && loaded &&
-                      texture->backend()->opaque;
+        bool opaque = op == PIXMAN_OP_OVER && isUpright(m) && isWhite(tintF) && isOpaqueAlpha(alpha) &&
+                      texture->isKnownOpaque();
         if (!_state->admit(box, texture, opaque)) return;
         drawQuadFast(*_state, *t, const_cast<Texture*>(texture), tr, m, op, tintF, alpha, quad, box);
         return;

@@ -41,11 +41,13 @@ public:
 
     // Draws `root` (normally the running scene) into a frame of the given size. What a later
     // opaque, upright, untinted picture covers whole is not drawn (the frame's clear
-    // included), which leaves every pixel as drawing it would.
+    // included), and a large scaled picture drawn the same way again is copied from a scaled
+    // copy of it; neither changes a pixel.
     void renderScene(Node* root, int width, int height, Color4B clear = {0, 0, 0, 255});
-    // Switches that skipping off (on by default): the reference the skipping is checked against.
-    void setSkipCovered(bool on);
-    bool isSkipCovered() const;
+    // Switches both shortcuts off (they are on by default): everything is then drawn straight,
+    // the reference they are checked against.
+    void setShortcuts(bool on);
+    bool hasShortcuts() const;
     // What the last frame left out: primitives covered by later opaque pictures, and whether
     // the clear was (tests and benchmarks).
     size_t skippedLastFrame() const;

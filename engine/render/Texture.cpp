@@ -263,12 +263,13 @@ Texture* createTextureWithSurface(cairo_surface_t* surface) {
     return Texture::createWithBackend(std::move(backend));
 }
 
-Texture* createLoadingTexture(std::shared_ptr<PictureLoad> load, int width, int height) {
+Texture* createLoadingTexture(std::shared_ptr<PictureLoad> load, int width, int height, bool opaque) {
     if (load == nullptr || width <= 0 || height <= 0) return nullptr;
     auto backend = std::make_unique<Texture::Backend>();
     backend->load = std::move(load);
     backend->loadWidth = width;
     backend->loadHeight = height;
+    backend->loadOpaque = opaque;
     return Texture::createWithBackend(std::move(backend));
 }
 
@@ -283,6 +284,11 @@ Texture::Backend* Texture::backend() const {
 }
 
 bool Texture::isLoaded() const { return _backend && _backend->load == nullptr; }
+
+bool Texture::isKnownOpaque() const {
+    if (_backend == nullptr) return false;
+    return _backend->load ? _backend->loadOpaque : _backend->opaque;
+}
 
 bool Texture::isPlaceholder() const {
     if (_backend && _backend->load) finishLoading();

@@ -23,10 +23,11 @@ struct Texture::Backend {
     cairo_pattern_t* pattern = nullptr;  // on `surface`, padded at the edges
     uint64_t version = 0;                // changes whenever the pixels do
     bool opaque = false;                 // every pixel fully opaque
-    // A picture file still being decoded, of the size its header gives; `surface` is null
-    // until Texture::backend() puts the pixels in place.
+    // A picture file still being decoded, of the size its header gives (and opaque when the
+    // header promises it); `surface` is null until Texture::backend() puts the pixels in place.
     std::shared_ptr<PictureLoad> load;
     int loadWidth = 0, loadHeight = 0;
+    bool loadOpaque = false;
 
     Backend() = default;
     ~Backend();
@@ -103,6 +104,6 @@ bool savePng(cairo_surface_t* surface, const std::string& path, bool keepAlpha);
 // the surface is null or broken.
 Texture* createTextureWithSurface(cairo_surface_t* surface);
 // A texture whose pixels `load` is still decoding; its size is the file header's.
-Texture* createLoadingTexture(std::shared_ptr<PictureLoad> load, int width, int height);
+Texture* createLoadingTexture(std::shared_ptr<PictureLoad> load, int width, int height, bool opaque);
 
 }  // namespace eng

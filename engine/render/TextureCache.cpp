@@ -113,12 +113,14 @@ Texture* TextureCache::addImage(const std::string& name) {
         // The size now, from the header; the pixels from a worker.
         std::optional<std::string> bytes = FileUtils::readFile(path);
         int w = 0, h = 0;
-        if (!bytes || !codec::readSize(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), w, h)) {
+        bool opaque = false;
+        if (!bytes ||
+            !codec::readSize(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), w, h, &opaque)) {
             if (load) load->cancel();
             return nullptr;
         }
         if (!load) load = PictureLoad::start(path, std::move(*bytes));
-        texture = createLoadingTexture(std::move(load), w, h);
+        texture = createLoadingTexture(std::move(load), w, h, opaque);
     }
     if (texture == nullptr) return nullptr;
     texture->retain();  // the cache's reference; the autoreleased one goes with the pool

@@ -90,7 +90,7 @@ struct Case {
 // Draws the running scene with and without skipping and compares every pixel.
 void expectSameFrame(const Case& c, int frames = 3) {
     eng::Renderer skipping, reference;
-    reference.setSkipCovered(false);
+    reference.setShortcuts(false);
     eng::Scene* scene = eng::Engine::getInstance().getRunningScene();
     for (int i = 0; i < frames; ++i) {  // scaled copies are made on the second frame
         skipping.renderScene(scene, kW, kH, Color4B(10, 20, 30, 255));
@@ -224,8 +224,8 @@ TEST(CoverSkip, FramesEqualDrawingEverything) {
     }
 }
 
-// A large background scaled up and moved about, partly off the window: each frame must equal
-// the same scene drawn with a fresh copy of its picture, which has no scaled copy yet.
+// A large background scaled up, moved about, partly off the window and faded: each frame must
+// equal the same scene drawn straight, without a scaled copy.
 TEST(ScaledCopy, HoldsOnlyThePartOnTheTargetAndNeverGoesStale) {
     const int w = 400, h = 300;
     test::Harness harness(eng::Size(w, h));
@@ -233,27 +233,28 @@ TEST(ScaledCopy, HoldsOnlyThePartOnTheTargetAndNeverGoesStale) {
     Sprite* bg = Sprite::createWithTexture(shared);
     bg->setScale(4.5f);  // 450 x 360 on the window
     harness.scene()->addChild(bg);
-    eng::Renderer renderer;
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
     const struct {
         const char* name;
         Vec2 at;
+        uint8_t opacity;  // faded quads are drawn through a mask
     } moves[] = {
-        {"centred", {200, 150}},          {"again", {200, 150}},           {"one pixel right", {201, 150}},
-        {"two pixels down", {201, 148}},  {"half a pixel", {201.5f, 148}}, {"partly off the left", {100, 150}},
-        {"back", {200, 150}},
+        {"centred", {200, 150}, 255},          {"again", {200, 150}, 255},
+        {"one pixel right", {201, 150}, 255},  {"two pixels down", {201, 148}, 255},
+        {"half a pixel", {201.5f, 148}, 255},  {"partly off the left", {100, 150}, 255},
+        {"faded", {100, 150}, 120},            {"faded and moved", {130, 151}, 60},
+        {"back", {200, 150}, 255},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.name);
         bg->setPosition(move.at);
+        bg->setOpacity(move.opacity);
         renderer.renderScene(harness.scene(), w, h);
         renderer.renderScene(harness.scene(), w, h);  // the second draw in a row uses the copy
         eng::Image cached = renderer.frameImage();
-
-        bg->setTexture(eng::Texture::createWithImage(stripes(100, 80, 255)));
-        eng::Renderer fresh;
-        fresh.renderScene(harness.scene(), w, h);
-        eng::Image expected = fresh.frameImage();
-        bg->setTexture(shared);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
         EXPECT_EQ(std::vector<uint8_t>(cached.getData(), cached.getData() + cached.getDataSize()),
                   std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()));
 

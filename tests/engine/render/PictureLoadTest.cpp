@@ -30,7 +30,8 @@ void appendBytes(png_structp png, png_bytep data, size_t n) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
 }
 
-// A PNG of any colour type and depth; `rows` holds the raw samples, row after row.
+// A PNG of any colour type and depth; `rows` holds the raw samples, row after row. `trans` is
+// the palette's alphas, or for other types the one see-through colour.
 std::string encodeRaw(int w, int h, int colorType, int depth, bool interlaced, const std::vector<uint8_t>& rows,
                       const std::vector<png_color>& palette = {}, const std::vector<uint8_t>& trans = {}) {
     std::string out;
@@ -40,7 +41,12 @@ std::string encodeRaw(int w, int h, int colorType, int depth, bool interlaced, c
     png_set_IHDR(png, info, w, h, depth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!trans.empty()) png_set_tRNS(png, info, trans.data(), static_cast<int>(trans.size()), nullptr);
+    if (!trans.empty() && colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_tRNS(png, info, trans.data(), static_cast<int>(trans.size()), nullptr);
+    } else if (!trans.empty()) {  // one see-through colour: the first samples given
+        png_color_16 colour{0, trans[0], trans[1], trans[2], trans[0]};
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
     png_write_info(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
     std::vector<png_bytep> pointers(static_cast<size_t>(h));
@@ -114,21 +120,26 @@ TEST(PictureDecode, SurfacesEqualDecodingToRgbaAndPremultiplying) {
         const char* name;
         std::string file;
         bool opaque;
+        bool headerOpaque;  // what the header alone promises
     } cases[] = {
-        {"rgb", encodeRaw(w, h, PNG_COLOR_TYPE_RGB, 8, false, samples(n * 3, 2)), true},
-        {"rgba", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, rgba), false},
-        {"rgba all opaque", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(n * 4, 255)), true},
-        {"rgba interlaced", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, rgba), false},
-        {"rgba 16-bit", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, samples(n * 8, 3)), false},
-        {"grey", encodeRaw(w, h, PNG_COLOR_TYPE_GRAY, 8, false, samples(n, 4)), true},
-        {"grey 2-bit", encodeRaw(w, h, PNG_COLOR_TYPE_GRAY, 2, false, samples((w * 2 + 7) / 8 * h, 5)), true},
-        {"grey and alpha", encodeRaw(w, h, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, samples(n * 2, 6)), false},
-        {"palette", encodeRaw(w, h, PNG_COLOR_TYPE_PALETTE, 8, false, indices, palette), true},
+        {"rgb", encodeRaw(w, h, PNG_COLOR_TYPE_RGB, 8, false, samples(n * 3, 2)), true, true},
+        {"rgba", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, rgba), false, false},
+        {"rgba all opaque", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(n * 4, 255)),
+         true, false},
+        {"rgba interlaced", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, rgba), false, false},
+        {"rgba 16-bit", encodeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, samples(n * 8, 3)), false, false},
+        {"grey", encodeRaw(w, h, PNG_COLOR_TYPE_GRAY, 8, false, samples(n, 4)), true, true},
+        {"grey 2-bit", encodeRaw(w, h, PNG_COLOR_TYPE_GRAY, 2, false, samples((w * 2 + 7) / 8 * h, 5)), true, true},
+        {"grey and alpha", encodeRaw(w, h, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, samples(n * 2, 6)), false, false},
+        {"palette", encodeRaw(w, h, PNG_COLOR_TYPE_PALETTE, 8, false, indices, palette), true, true},
         {"palette with transparency",
-         encodeRaw(w, h, PNG_COLOR_TYPE_PALETTE, 8, false, indices, palette, {0, 128, 255, 7}), false},
-        {"jpeg", encodeJpeg(w, h, 3, samples(n * 3, 8)), true},
-        {"jpeg grey", encodeJpeg(w, h, 1, samples(n, 9)), true},
-        {"jpeg cmyk", encodeJpeg(w, h, 4, samples(n * 4, 10)), true},
+         encodeRaw(w, h, PNG_COLOR_TYPE_PALETTE, 8, false, indices, palette, {0, 128, 255, 7}), false, false},
+        {"rgb with a transparent colour",
+         encodeRaw(w, h, PNG_COLOR_TYPE_RGB, 8, false, std::vector<uint8_t>(n * 3, 0), {}, {0, 0, 0, 0, 0, 0}), false,
+         false},
+        {"jpeg", encodeJpeg(w, h, 3, samples(n * 3, 8)), true, true},
+        {"jpeg grey", encodeJpeg(w, h, 1, samples(n, 9)), true, true},
+        {"jpeg cmyk", encodeJpeg(w, h, 4, samples(n * 4, 10)), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,9 +149,11 @@ TEST(PictureDecode, SurfacesEqualDecodingToRgbaAndPremultiplying) {
         EXPECT_EQ(decoded.height, h);
         EXPECT_EQ(decoded.opaque, c.opaque);
         int sw = 0, sh = 0;
-        EXPECT_TRUE(eng::codec::readSize(bytes(c.file), c.file.size(), sw, sh));
+        bool headerOpaque = !c.headerOpaque;
+        EXPECT_TRUE(eng::codec::readSize(bytes(c.file), c.file.size(), sw, sh, &headerOpaque));
         EXPECT_EQ(sw, w);
         EXPECT_EQ(sh, h);
+        EXPECT_EQ(headerOpaque, c.headerOpaque);
 
         eng::Image image;
         ASSERT_TRUE(image.initWithBytes(bytes(c.file), c.file.size()));

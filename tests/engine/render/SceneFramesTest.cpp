@@ -38,7 +38,7 @@ TEST(SceneFrames, SkippingCoveredDrawingChangesNoPixelOfAnyScene) {
         test::GameHarness h(eng::Size(540, 960));
         h.launch();
         eng::Renderer skipping, reference;
-        reference.setSkipCovered(false);
+        reference.setShortcuts(false);
         h.advance(0.5);
         game::ScreenManager::getInstance()->changeScene(static_cast<game::CURRENTSCENE>(scene), true);
         const struct {
