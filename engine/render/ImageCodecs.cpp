@@ -9,11 +9,14 @@
 #include <png.h>
 
 #include "engine/render/Image.h"
+#include "engine/render/PixelMemory.h"
 
 // libpng and libjpeg report errors by longjmp. Every function below that calls setjmp holds
 // only plain C data, so the jump never skips a C++ destructor; the buffers live in the callers.
 
 namespace eng::codec {
+
+void PixelsDeleter::operator()(uint8_t* p) const { pixels::release(p); }
 
 bool sizeAllowed(long long width, long long height) {
     if (width <= 0 || height <= 0) return false;
@@ -210,7 +213,7 @@ bool pngToSurface(const uint8_t* data, size_t size, Surface& out) {
     bool ok = pngSurfaceHeader(png, info, &layout);
     if (ok) {
         const size_t stride = static_cast<size_t>(layout.width) * 4u;
-        out.pixels.reset(static_cast<uint8_t*>(std::malloc(stride * layout.height)));
+        out.pixels.reset(pixels::allocate(stride * layout.height, false));
         std::vector<png_bytep> rows;
         if (layout.interlaced) {
             rows.resize(layout.height);
@@ -266,14 +269,15 @@ using RowFiller = void (*)(const void* context, int y, uint8_t* row);
 
 // One cheap fixed filter instead of trying all five on every row (the adaptive default, which
 // costs most of the time), and fast compression: what is saved here is screenshots and
-// drawings, not assets.
+// drawings, not assets. "Up" (the difference to the row above) packs game frames, with their
+// flat and vertically repeating areas, about as well as the adaptive choice.
 bool pngWriteRows(png_structp png, png_infop info, int width, int height, bool alpha, RowFiller fill,
                   const void* context, uint8_t* row) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
@@ -568,7 +572,7 @@ bool jpegToSurface(const uint8_t* data, size_t size, Surface& out) {
     JpegDecoder d;
     if (!jpegHeader(&d.cinfo, &d.errors, data, size) || !jpegSurfaceStart(&d.cinfo, &d.errors)) return false;
     const size_t stride = static_cast<size_t>(d.cinfo.output_width) * 4u;
-    out.pixels.reset(static_cast<uint8_t*>(std::malloc(stride * d.cinfo.output_height)));
+    out.pixels.reset(pixels::allocate(stride * d.cinfo.output_height, false));
     if (out.pixels == nullptr || !jpegSurfaceRows(&d.cinfo, &d.errors, out.pixels.get(), stride)) return false;
     out.width = static_cast<int>(d.cinfo.output_width);
     out.height = static_cast<int>(d.cinfo.output_height);

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,18 +31,19 @@ bool encodePng(int width, int height, const uint8_t* rgba, std::string& out);
 
 // --- pictures for drawing ---
 
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
+// Frees pixel memory (PixelMemory.h).
+struct PixelsDeleter {
+    void operator()(uint8_t* p) const;
 };
 
 // Premultiplied ARGB32 pixels (cairo's image format: one native-endian word a pixel, alpha in
-// the high byte), rows from the top, `stride` bytes apart, in a malloc'd buffer.
+// the high byte), rows from the top, `stride` bytes apart, in pixel memory of their own.
 struct Surface {
     int width = 0;
     int height = 0;
     int stride = 0;
     bool opaque = false;  // every pixel fully opaque
-    std::unique_ptr<uint8_t, FreeDeleter> pixels;
+    std::unique_ptr<uint8_t, PixelsDeleter> pixels;
 };
 
 // The picture's size from its header alone; false when the bytes are not a PNG or JPEG or

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/AffineBlit.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelMemory.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBackend.h"
 #include "engine/scene/Node.h"
@@ -288,7 +289,8 @@ struct Renderer::State {
                 return s;
             }
         }
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* s = pixels::newSurface(w, h);
+        return s ? s : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
     }
 
     void giveBack(cairo_surface_t* s) {
@@ -369,7 +371,7 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color
     }
     if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
-        c.image = pixman_image_create_bits(pixman_image_get_format(src), w, h, nullptr, 0);
+        c.image = pixels::newImage(pixman_image_get_format(src), w, h);
         if (c.image == nullptr) return nullptr;
         // Target pixel (box.x0 + i, box.y0 + j) is copy pixel (i, j).
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, box.x0, box.y0, 0, 0, 0, 0, w, h);
@@ -520,7 +522,8 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
         cairo_image_surface_get_height(s.frame) != height) {
         if (s.frameCr) cairo_destroy(s.frameCr);
         if (s.frame) cairo_surface_destroy(s.frame);
-        s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        s.frame = pixels::newSurface(width, height);
+        if (s.frame == nullptr) s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         s.frameCr = cairo_create(s.frame);
     } else if (cairo_status(s.frameCr) != CAIRO_STATUS_SUCCESS) {
         // A context in error stays so: start a fresh one rather than draw nothing ever after.

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodecs.h"
 #include "engine/render/PictureLoad.h"
+#include "engine/render/PixelMemory.h"
 #include "engine/render/TextureBackend.h"
 
 namespace eng {
@@ -21,14 +22,14 @@ const cairo_user_data_key_t kOwnPixels{};
 }
 
 cairo_surface_t* surfaceFromDecoded(codec::Surface&& decoded) {
-    std::unique_ptr<uint8_t, codec::FreeDeleter> pixels = std::move(decoded.pixels);
+    std::unique_ptr<uint8_t, codec::PixelsDeleter> pixels = std::move(decoded.pixels);
     if (pixels == nullptr || decoded.width <= 0 || decoded.height <= 0 ||
         decoded.stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, decoded.width))
         return nullptr;
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(pixels.get(), CAIRO_FORMAT_ARGB32, decoded.width, decoded.height, decoded.stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &kOwnPixels, pixels.get(), std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(s, &kOwnPixels, pixels.get(), release) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
@@ -39,11 +40,8 @@ cairo_surface_t* surfaceFromDecoded(codec::Surface&& decoded) {
 cairo_surface_t* surfaceFromImage(const Image& image, bool* opaque) {
     if (image.isEmpty()) return nullptr;
     int w = image.getWidth(), h = image.getHeight();
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
+    cairo_surface_t* s = newSurface(w, h);
+    if (s == nullptr) return nullptr;
     cairo_surface_flush(s);
     unsigned char* dst = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
@@ -225,7 +223,8 @@ Texture::Backend::Tinted* Texture::Backend::tinted(const Color3B& tint) {
     }
     int w = width(), h = height();
     cairo_surface_flush(surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* copy = pixels::newSurface(w, h);
+    if (copy == nullptr) copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
     const unsigned char* src = cairo_image_surface_get_data(surface);
     unsigned char* dst = cairo_image_surface_get_data(copy);
     if (src != nullptr && dst != nullptr) {
@@ -306,7 +305,8 @@ void Texture::finishLoading() const {
     if (s == nullptr) {
         std::fprintf(stderr, "warning: picture \"%s\" is missing or unreadable; drawing a placeholder\n",
                      load->path().c_str());
-        s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        s = pixels::newSurface(w, h);
+        if (s == nullptr) s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface
         cairo_t* cr = cairo_create(s);
         cairo_set_source_rgb(cr, 1, 0, 1);
         cairo_paint(cr);
@@ -337,7 +337,7 @@ Texture* Texture::createWithImage(const Image& image) {
 
 Texture* Texture::createBlank(int width, int height) {
     if (!codec::sizeAllowed(width, height)) return nullptr;
-    return createTextureWithSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    return createTextureWithSurface(pixels::newSurface(width, height));
 }
 
 int Texture::getPixelsWide() const { return _backend ? _backend->width() : 0; }
