@@ -206,6 +206,11 @@ bool pngToSurface(const uint8_t* data, size_t size, Surface& out) {
         return false;
     }
     png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+#if defined(PNG_IGNORE_ADLER32)
+    // Every chunk's CRC is still checked, which already catches damage; the second checksum
+    // over the inflated pixels costs a seventh of the decoding.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     PngSource src{data, size, 0};
     png_set_read_fn(png, &src, pngRead);
 

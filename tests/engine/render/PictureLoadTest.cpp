@@ -168,6 +168,8 @@ TEST(PictureDecode, SurfacesEqualDecodingToRgbaAndPremultiplying) {
 
 TEST(PictureDecode, BrokenInputDecodesToNothing) {
     std::string good = encodeRaw(8, 8, PNG_COLOR_TYPE_RGB, 8, false, samples(8 * 8 * 3, 7));
+    std::string damaged = good;
+    damaged[damaged.find("IDAT") + 6] ^= 0x10;  // a byte of the compressed pixels
     const struct {
         const char* name;
         std::string file;
@@ -177,6 +179,7 @@ TEST(PictureDecode, BrokenInputDecodesToNothing) {
         {"not a picture", "hello, world", false},
         {"header only", good.substr(0, 33), true},
         {"cut in the pixels", good.substr(0, good.size() - 20), true},
+        {"a damaged byte in the pixels", damaged, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
