@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "lunavelle-server: seeded %s from %s\n", options.db.c_str(), options.sampleDir.c_str());
     }
+    // The server still runs: it may at least answer from what it can read.
+    for (const std::string& problem : store.problems())
+        std::fprintf(stderr, "lunavelle-server: warning: %s\n", problem.c_str());
 
     // SIGINT and SIGTERM are taken by a thread of their own (sigwait), which stops the server;
     // every other thread, the HTTP workers included, inherits the blocked mask.
