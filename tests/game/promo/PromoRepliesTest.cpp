@@ -235,4 +235,23 @@ TEST_F(PromoReplies, AServerUrlThatIsNotHttpIsRefusedOnceAndNothingIsSent) {
     EXPECT_EQ(game::promo::serverUrl(), "https://promo.example");
 }
 
+// A picture link of another scheme is never fetched: the download fails like a lost reply and
+// the advert is dropped.
+TEST_F(PromoReplies, PicturesAreFetchedOnlyOverHttp) {
+    game::ADBannerManager* feed = game::ADBannerManager::getInstance();
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/a.png", "gopher://127.0.0.1/a", "/etc/passwd", ""}) {
+        SCOPED_TRACE(url);
+        eng::Journal::getInstance().clear();
+        feed->onResponseCallback_Load(answer(R"({"data":{"advert_id":1,"banner_image":)" + quoted(url) + "}}"));
+        ASSERT_EQ(feed->getAdverts().size(), 1u);
+        h.step(2);
+        const auto replies = eng::Journal::getInstance().find("http", "phase", "reply");
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].get("success"), "false");
+        EXPECT_EQ(replies[0].get("size"), "0");
+        EXPECT_TRUE(feed->getAdverts().empty());
+        EXPECT_TRUE(feed->isDownloadIdle());
+    }
+}
+
 }  // namespace
