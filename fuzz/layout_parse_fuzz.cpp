@@ -1,7 +1,7 @@
 // Layout files: any bytes must give a document or errors, never a crash, a hang or a leak; a
 // document that parses must build its tree and play its timeline safely.
-// Labels reach fontconfig, whose caches outlive a run: run with
-// LSAN_OPTIONS=suppressions=tests/lsan.supp.
+// Labels reach fontconfig, whose caches outlive a run: the build links in the suppressions of
+// tests/lsan.supp.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

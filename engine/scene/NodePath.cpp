@@ -1,5 +1,6 @@
 #include "engine/scene/NodePath.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -37,6 +38,19 @@ Node* match(Node* node, const std::vector<std::string>& parts, size_t i) {
         for (Node* child : node->getChildren())
             if (Node* found = match(child, parts, i + 1)) return found;
         return nullptr;
+    }
+    // "name#tag" takes the first child of that name with that tag.
+    const size_t hash = step.rfind('#');
+    if (hash != std::string::npos) {
+        const char* digits = step.c_str() + hash + 1;
+        char* end = nullptr;
+        const long tag = std::strtol(digits, &end, 10);
+        if (end != digits && *end == '\0') {
+            const std::string name = step.substr(0, hash);
+            for (Node* child : node->getChildren())
+                if (child->getName() == name && child->getTag() == tag) return match(child, parts, i + 1);
+            return nullptr;
+        }
     }
     // A plain step takes the first child of that name and only that one.
     Node* child = node->getChildByName(step);

@@ -121,6 +121,7 @@ void ButtonLayer::onRun() {
     musicOnItem = pictureItem("mainbtn_music_on.png", [this](eng::Ref* sender) { onMusicOff(sender); });
     musicOffItem = pictureItem("mainbtn_music_off.png", [this](eng::Ref* sender) { onMusicOn(sender); });
     nextItem = pictureItem("mainbtn_next.png", [this](eng::Ref* sender) { onNext(sender); });
+    nextItem->setName("next");  // scripts and tests find it by name
     lastItem = pictureItem("mainbtn_next.png", [this](eng::Ref* sender) { onLast(sender); });
     saveItem = pictureItem("mainbtn_save.png", [this](eng::Ref* sender) { onSave(sender); });
     commonItem = pictureItem("mainbtn_common.png", [this](eng::Ref* sender) { onCommon(sender); });

@@ -5,11 +5,6 @@
 #include "engine/nodes/Label.h"
 #include "game/frame/LanguageManager.h"
 #include "game/frame/SoundManager.h"
-#include "game/toolkit/HuaZhuangDuiHuaView.h"
-#include "game/toolkit/JinGongDuiHuaView.h"
-#include "game/toolkit/TiaoZhanHunShaDuiHuaView.h"
-#include "game/toolkit/TiaoZhanQiangDaoDuiHuaView.h"
-#include "game/toolkit/TiaoZhanXiuFuDuiHuaView.h"
 
 namespace game {
 
@@ -108,19 +103,10 @@ void DuiHuaView::removeDuiHua(int tag) {
     });
 }
 
+bool DuiHuaView::onDuiHuaEnd(int) { return false; }
+
 void DuiHuaView::handBack(int tag) {
-    bool handled = false;
-    if (auto* makeUp = dynamic_cast<HuaZhuangDuiHuaView*>(this))
-        handled = makeUp->onDuiHuaEnd(tag);
-    else if (auto* palace = dynamic_cast<JinGongDuiHuaView*>(this))
-        handled = palace->onDuiHuaEnd(tag);
-    else if (auto* gown = dynamic_cast<TiaoZhanHunShaDuiHuaView*>(this))
-        handled = gown->onDuiHuaEnd(tag);
-    else if (auto* garden = dynamic_cast<TiaoZhanXiuFuDuiHuaView*>(this))
-        handled = garden->onDuiHuaEnd(tag);
-    else if (auto* robbers = dynamic_cast<TiaoZhanQiangDaoDuiHuaView*>(this))
-        handled = robbers->onDuiHuaEnd(tag);
-    if (!handled) addDuiHua(tag + 1);
+    if (!onDuiHuaEnd(tag)) addDuiHua(tag + 1);
 }
 
 // --- the king ---

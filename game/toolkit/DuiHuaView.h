@@ -18,8 +18,8 @@ namespace game {
 // A stage creates a subclass, adds it as its child and calls addDuiHua(first bubble) (or
 // addGuoWang() on a king dialogue). The overlay claims every touch while it exists; any touch
 // dismisses the resting bubble, which slides out to the right, and then the overlay hands
-// control back to its parent stage by the table of its class, or shows the next bubble. A
-// hand-back finds the parent by class and does nothing when it is another view.
+// control back to its parent stage through its class's onDuiHuaEnd, or shows the next bubble.
+// A hand-back finds the parent by class and does nothing when it is another view.
 class DuiHuaView : public BaseView {
 public:
     static constexpr float kSlide = 768;       // bubbles come from and go this far, in "duihua" units
@@ -37,6 +37,9 @@ public:
     void addDuiHua(int tag);
     // Slides bubble `tag` out to the right, hides it, then hands back.
     void removeDuiHua(int tag);
+    // The hand-back of the overlay's class after bubble `tag` has gone; false (the base) shows
+    // the next bubble instead.
+    virtual bool onDuiHuaEnd(int tag);
 
     // --- the bubble mechanics, shared with the comic strips; `ui` is the overlay's UI node ---
     // The bubbles' parent "duihua"; null without one.
@@ -77,7 +80,7 @@ protected:
     void removeSelf();
 
 private:
-    // After bubble `tag` has gone: the hand-back of this overlay's class, or the next bubble.
+    // After bubble `tag` has gone: onDuiHuaEnd, or the next bubble.
     void handBack(int tag);
 };
 

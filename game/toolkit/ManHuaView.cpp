@@ -3,12 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "game/toolkit/DuiHuaView.h"
-#include "game/toolkit/JinGongManHuaView.h"
-#include "game/toolkit/JinGongYaoShuiManHuaView.h"
-#include "game/toolkit/TiaoZhanManHuaView.h"
-#include "game/toolkit/TiaoZhanQiuHunManHuaView.h"
-#include "game/toolkit/ZhiLiaoJinGongManHuaView.h"
-#include "game/toolkit/ZhiLiaoManHuaView.h"
 
 namespace game {
 
@@ -41,21 +35,10 @@ void ManHuaView::removeDuiHua(int tag) {
     });
 }
 
+bool ManHuaView::onManHuaEnd(int) { return false; }
+
 void ManHuaView::handBack(int tag) {
-    bool handled = false;
-    if (auto* opening = dynamic_cast<ZhiLiaoManHuaView*>(this))
-        handled = opening->onManHuaEnd(tag);
-    else if (auto* closing = dynamic_cast<ZhiLiaoJinGongManHuaView*>(this))
-        handled = closing->onManHuaEnd(tag);
-    else if (auto* palace = dynamic_cast<JinGongManHuaView*>(this))
-        handled = palace->onManHuaEnd(tag);
-    else if (auto* potion = dynamic_cast<JinGongYaoShuiManHuaView*>(this))
-        handled = potion->onManHuaEnd(tag);
-    else if (auto* proposal = dynamic_cast<TiaoZhanQiuHunManHuaView*>(this))
-        handled = proposal->onManHuaEnd(tag);
-    else if (auto* ending = dynamic_cast<TiaoZhanManHuaView*>(this))
-        handled = ending->onManHuaEnd(tag);
-    if (!handled) addDuiHua(tag + 1);
+    if (!onManHuaEnd(tag)) addDuiHua(tag + 1);
 }
 
 void ManHuaView::runAfter(double seconds, std::function<void()> then, int tag) {

@@ -13,8 +13,8 @@ namespace game {
 // characters, and speech bubbles under its "duihua" node that work exactly as a dialogue's
 // (DuiHuaView). Unlike a dialogue it starts itself: once built it plays its opening and then
 // shows its first bubble. When a bubble has gone the comic hands control back to the stage that
-// created it by the table of its class, or shows the next bubble. It claims every touch while
-// it exists. A drag base, so that a comic can have the player drag something.
+// created it through its class's onManHuaEnd, or shows the next bubble. It claims every touch
+// while it exists. A drag base, so that a comic can have the player drag something.
 class ManHuaView : public DropView {
 public:
     // Hides every bubble; the pictures stay as loaded.
@@ -26,6 +26,9 @@ public:
     void addDuiHua(int tag);
     // Slides bubble `tag` out, as a dialogue does, then hands back.
     void removeDuiHua(int tag);
+    // The hand-back of the comic's class after bubble `tag` has gone; false when the bubble has
+    // none, and the next bubble comes. The base has none.
+    virtual bool onManHuaEnd(int tag);
 
 protected:
     // Loads the background (centred, covering) and the UI layout against 768 x 1024, runs
@@ -38,7 +41,7 @@ protected:
     eng::Node* getPicture(const std::string& name);
 
 private:
-    // After bubble `tag` has gone: the hand-back of this comic's class, or the next bubble.
+    // After bubble `tag` has gone: onManHuaEnd, or the next bubble.
     void handBack(int tag);
 };
 

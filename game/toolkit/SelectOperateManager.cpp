@@ -39,8 +39,13 @@ void SelectOperateManager::clearSelectOperate() {
     noMoveView = nullptr;
 }
 
+void SelectOperateManager::forgetSelectOperate(const eng::Node* frame) {
+    if (frame == nullptr) return;
+    if (operateView == frame) operateView = nullptr;
+    if (noMoveView == frame) noMoveView = nullptr;
+}
+
 void SelectOperateManager::closeAll() {
-    // A frame that never entered the scene does not run its exit, so the slot is cleared here too.
     if (SelectOperateView* frame = operateView) {
         operateView = nullptr;
         frame->removeFromParent();

@@ -27,8 +27,12 @@ public:
     void addSelectOperateNoMove(eng::Node* sticker);
     // Closes any open frame; the scene manager calls it at every scene change.
     void removeSelectOperate();
-    // Forgets both frames without removing them; each frame calls it as it leaves the scene.
+    // Forgets both frames without removing them.
     void clearSelectOperate();
+    // Forgets `frame` if it is the open one; a frame calls it as it closes itself and when it
+    // is destroyed, so the manager never names a freed frame. Leaving the scene is not closing:
+    // a frame whose sticker moves to another parent stays the open one.
+    void forgetSelectOperate(const eng::Node* frame);
 
     SelectOperateView* getOperateView() const { return operateView; }
     SelectOperateNoMoveView* getNoMoveView() const { return noMoveView; }

@@ -71,10 +71,7 @@ float clockwiseAngle(const eng::Vec2& point, const eng::Vec2& centre) {
 
 void SelectOperateView::onRun() { buildFrame(this, "selectflag.png"); }
 
-void SelectOperateView::onExit() {
-    SelectOperateManager::getInstance()->clearSelectOperate();
-    BaseView::onExit();
-}
+SelectOperateView::~SelectOperateView() { SelectOperateManager::getInstance()->forgetSelectOperate(this); }
 
 float SelectOperateView::getRotation(const eng::Vec2& point) {
     eng::Node* sticker = getParent();
@@ -124,8 +121,10 @@ void SelectOperateView::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Node* sticker = getParent();
     if (sticker == nullptr) return;
     if (!sticker->isVisible()) {
+        SelectOperateManager::getInstance()->forgetSelectOperate(this);
         sticker->removeFromParent();  // the frame goes with it
     } else if (isTap(touchBegin, touch->getLocation())) {
+        SelectOperateManager::getInstance()->forgetSelectOperate(this);
         removeFromParent();
     }
 }
@@ -134,9 +133,8 @@ void SelectOperateView::onTouchEnded(eng::Touch* touch, eng::Event*) {
 
 void SelectOperateNoMoveView::onRun() { buildFrame(this, "selectflag_nomove.png"); }
 
-void SelectOperateNoMoveView::onExit() {
-    SelectOperateManager::getInstance()->clearSelectOperate();
-    BaseView::onExit();
+SelectOperateNoMoveView::~SelectOperateNoMoveView() {
+    SelectOperateManager::getInstance()->forgetSelectOperate(this);
 }
 
 bool SelectOperateNoMoveView::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -156,7 +154,9 @@ void SelectOperateNoMoveView::onTouchMoved(eng::Touch* touch, eng::Event*) {
 }
 
 void SelectOperateNoMoveView::onTouchEnded(eng::Touch* touch, eng::Event*) {
-    if (getParent() != nullptr && isTap(touchBegin, touch->getLocation())) removeFromParent();
+    if (getParent() == nullptr || !isTap(touchBegin, touch->getLocation())) return;
+    SelectOperateManager::getInstance()->forgetSelectOperate(this);
+    removeFromParent();
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ public:
     static constexpr float kMinScale = 0.5f;
     static constexpr float kMaxScale = 2;
 
-    void onExit() override;
+    ~SelectOperateView() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
@@ -47,7 +47,7 @@ private:
 // The fixed twin of the frame: scales and rotates its sticker, never moves it; a tap closes it.
 class SelectOperateNoMoveView : public BaseView {
 public:
-    void onExit() override;
+    ~SelectOperateNoMoveView() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;

@@ -51,10 +51,9 @@ eng::Size DesktopWindow::size() const {
     return eng::Size(static_cast<float>(w), static_cast<float>(h));
 }
 
-eng::Vec2 DesktopWindow::toWindow(int x, int y) const {
-    // SDL counts from the top-left; the engine from the bottom-left with y up.
-    const eng::Size& win = eng::Engine::getInstance().getWinSize();
-    return eng::Vec2(static_cast<float>(x), win.height - static_cast<float>(y));
+eng::Vec2 DesktopWindow::toFrame(float x, float y) const {
+    const eng::Size& frame = eng::Engine::getInstance().getWinSize();
+    return FrameFit::of(frame, size()).toFrame(x, y, frame);
 }
 
 bool DesktopWindow::handleEvents(GameHost& game) {
@@ -64,7 +63,6 @@ bool DesktopWindow::handleEvents(GameHost& game) {
 }
 
 void DesktopWindow::handle(const SDL_Event& event, GameHost& game) {
-    const eng::Size& win = eng::Engine::getInstance().getWinSize();
     switch (event.type) {
         case SDL_QUIT:
             _closed = true;
@@ -73,11 +71,6 @@ void DesktopWindow::handle(const SDL_Event& event, GameHost& game) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     _closed = true;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (event.window.data1 > 0 && event.window.data2 > 0)
-                        game.setWindowSize(eng::Size(static_cast<float>(event.window.data1),
-                                                     static_cast<float>(event.window.data2)));
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _minimised = true;
@@ -100,24 +93,25 @@ void DesktopWindow::handle(const SDL_Event& event, GameHost& game) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             if (_mouseDown) break;
             _mouseDown = true;
-            dispatcher().dispatchTouchBegan(FingerMap::kMouse, toWindow(event.button.x, event.button.y));
+            dispatcher().dispatchTouchBegan(FingerMap::kMouse, toFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-            dispatcher().dispatchTouchMoved(FingerMap::kMouse, toWindow(event.motion.x, event.motion.y));
+            dispatcher().dispatchTouchMoved(FingerMap::kMouse, toFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             if (!_mouseDown) break;
             _mouseDown = false;
-            dispatcher().dispatchTouchEnded(FingerMap::kMouse, toWindow(event.button.x, event.button.y));
+            dispatcher().dispatchTouchEnded(FingerMap::kMouse, toFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touchpads move the mouse; only screens touched directly are fingers.
             if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
-            eng::Vec2 at(event.tfinger.x * win.width, (1.f - event.tfinger.y) * win.height);
+            const eng::Size window = size();
+            const eng::Vec2 at = toFrame(event.tfinger.x * window.width, event.tfinger.y * window.height);
             if (event.type == SDL_FINGERDOWN) {
                 dispatcher().dispatchTouchBegan(_fingers.press(event.tfinger.touchId, event.tfinger.fingerId), at);
             } else if (event.type == SDL_FINGERMOTION) {
@@ -168,8 +162,16 @@ void DesktopWindow::present(GameHost& game) {
         _textureHeight = h;
     }
     SDL_UpdateTexture(_texture, nullptr, renderer.frameData(), renderer.frameStride());
+    // Drawn in the renderer's own pixels, which a high-density display makes more than points.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    const FrameFit fit = FrameFit::of(eng::Size(static_cast<float>(w), static_cast<float>(h)),
+                                      eng::Size(static_cast<float>(outW), static_cast<float>(outH)));
+    const SDL_Rect target = {static_cast<int>(fit.left + 0.5f), static_cast<int>(fit.top + 0.5f),
+                             static_cast<int>(fit.width + 0.5f), static_cast<int>(fit.height + 0.5f)};
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderCopy(_renderer, _texture, nullptr, &target);
     SDL_RenderPresent(_renderer);
 }
 

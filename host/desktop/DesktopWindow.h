@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "host/desktop/FingerMap.h"
+#include "host/desktop/FrameFit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,7 +17,8 @@ class GameHost;
 
 // The desktop window: shows the engine's frames and turns SDL input into engine input.
 // Mouse (left button) and touch-screen fingers are touches, Escape and Backspace the back
-// key, minimising the background, a resize the game's window size.
+// key, minimising the background. The game's frame keeps the size it launched with: a
+// resized window shows it scaled to fit with bars, and input is mapped back into it.
 class DesktopWindow {
 public:
     DesktopWindow() = default;
@@ -38,7 +40,8 @@ public:
 
 private:
     void handle(const SDL_Event& event, GameHost& game);
-    eng::Vec2 toWindow(int x, int y) const;
+    // A point of the window (SDL's points, origin top-left) in the game's frame.
+    eng::Vec2 toFrame(float x, float y) const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

@@ -30,7 +30,7 @@ int run(const host::HostOptions& options) {
     }
 
     host::LaunchSettings settings;
-    settings.window = window.size();
+    settings.window = options.window;  // the frame; the window shows it scaled to fit
     settings.java = options.java;
     settings.dataDir = options.dataDir;
     settings.serverUrl = options.serverUrl;
@@ -60,6 +60,16 @@ int run(const host::HostOptions& options) {
     return 0;
 }
 
+// Sanitizer builds draw the window with SDL's software renderer: the GL drivers are opened
+// and closed at run time, and what they keep shows at exit as a leak of an unknown module,
+// which no suppression can name.
+void chooseWindowRenderer() {
+#if defined(__SANITIZE_ADDRESS__)
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +86,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    chooseWindowRenderer();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // the frame is scaled to the window
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: cannot start the display: %s\n(without a display, use lunavelle-headless)\n",
                      program.c_str(), SDL_GetError());

@@ -73,6 +73,25 @@ public:
             if (n != 6) return "expected: drag X1 Y1 X2 Y2 SECONDS";
             return first(first(point(1, _cmd.a), point(3, _cmd.b)), seconds(5));
         }
+        if (verb == "down" && n >= 2 && _words[1] == "node") {
+            _cmd.kind = Kind::DownNode;
+            _cmd.path = restAfter(_cmd.text, 2);
+            return _cmd.path.empty() ? "expected: down node PATH" : "";
+        }
+        if (verb == "move" && n >= 2 && _words[1] == "node") {
+            // The path, then an optional offset and the seconds.
+            _cmd.kind = Kind::MoveNode;
+            if (n < 4) return "expected: move node PATH [DX DY] SECONDS";
+            size_t pathEnd = n - 1;
+            if (n >= 6 && parseNumber(_words[n - 3]) && parseNumber(_words[n - 2])) {
+                pathEnd = n - 3;
+                std::string error = point(pathEnd, _cmd.b);
+                if (!error.empty()) return error;
+            }
+            for (size_t i = 2; i < pathEnd; ++i) _cmd.path += (i == 2 ? "" : " ") + _words[i];
+            return seconds(n - 1);
+        }
+        if (verb == "up" && n == 1) return bare(Kind::UpHere);
         if (verb == "down" || verb == "move" || verb == "up") {
             _cmd.kind = verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
             if (n != 3 && n != 4) return "expected: " + verb + " X Y [FINGER]";
@@ -171,6 +190,13 @@ std::string parseScript(const std::string& source, std::vector<ScriptCommand>& o
         if (!error.empty()) return cmd.error(error);
         out.push_back(std::move(cmd));
     }
+    return "";
+}
+
+std::string checkScriptForJvm(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& cmd : commands)
+        if (cmd.kind == ScriptCommand::Kind::JavaAnswer)
+            return cmd.error("answers are for the in-process Java part (--java builtin), not the JVM");
     return "";
 }
 

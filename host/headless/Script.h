@@ -18,6 +18,9 @@ struct ScriptCommand {
         Down,          // a, finger
         Move,          // a, finger
         Up,            // a, finger
+        DownNode,      // path: finger 0 down at the node
+        MoveNode,      // path, b (offset from the node), seconds: finger 0 glides there
+        UpHere,        // finger 0 up where it is
         KeyBack,
         Background,
         Foreground,
@@ -46,5 +49,9 @@ struct ScriptCommand {
 // Reads a whole script. Blank lines and lines whose first non-blank character is '#' are
 // skipped. Returns "" or the first error, naming the line number and text.
 std::string parseScript(const std::string& source, std::vector<ScriptCommand>& out);
+
+// A parsed script that is to run with the Java part in a JVM: `java answer` is for the
+// in-process part only. Returns "" or the error of the first such line.
+std::string checkScriptForJvm(const std::vector<ScriptCommand>& commands);
 
 }  // namespace host

@@ -67,13 +67,24 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             drag(at, cmd.b, cmd.seconds);
             return "";
         case Kind::Down:
-            dispatcher().dispatchTouchBegan(cmd.finger, cmd.a);
+            down(cmd.finger, cmd.a);
             return "";
         case Kind::Move:
-            dispatcher().dispatchTouchMoved(cmd.finger, cmd.a);
+            move(cmd.finger, cmd.a);
             return "";
         case Kind::Up:
-            dispatcher().dispatchTouchEnded(cmd.finger, cmd.a);
+            up(cmd.finger, cmd.a);
+            return "";
+        case Kind::DownNode:
+            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
+            down(0, at);
+            return "";
+        case Kind::MoveNode:
+            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
+            glide(at + cmd.b, cmd.seconds);
+            return "";
+        case Kind::UpHere:
+            up(0, _fingers[0]);
             return "";
         case Kind::KeyBack:
             dispatcher().dispatchKeyPressed(eng::KeyCode::Back);
@@ -107,19 +118,39 @@ void ScriptRunner::step(int frames) {
 }
 
 void ScriptRunner::tap(const eng::Vec2& at) {
-    dispatcher().dispatchTouchBegan(0, at);
+    down(0, at);
     step(1);
-    dispatcher().dispatchTouchEnded(0, at);
+    up(0, at);
 }
 
 void ScriptRunner::drag(const eng::Vec2& from, const eng::Vec2& to, double seconds) {
-    int frames = std::max(1, framesFor(seconds));
-    dispatcher().dispatchTouchBegan(0, from);
+    down(0, from);
+    glide(to, seconds);
+    up(0, to);
+}
+
+void ScriptRunner::glide(const eng::Vec2& to, double seconds) {
+    const int frames = std::max(1, framesFor(seconds));
+    const eng::Vec2 from = _fingers[0];
     for (int i = 1; i <= frames; ++i) {
         step(1);
-        dispatcher().dispatchTouchMoved(0, from.lerp(to, static_cast<float>(i) / static_cast<float>(frames)));
+        move(0, from.lerp(to, static_cast<float>(i) / static_cast<float>(frames)));
     }
-    dispatcher().dispatchTouchEnded(0, to);
+}
+
+void ScriptRunner::down(int finger, const eng::Vec2& at) {
+    _fingers[finger] = at;
+    dispatcher().dispatchTouchBegan(finger, at);
+}
+
+void ScriptRunner::move(int finger, const eng::Vec2& at) {
+    _fingers[finger] = at;
+    dispatcher().dispatchTouchMoved(finger, at);
+}
+
+void ScriptRunner::up(int finger, const eng::Vec2& at) {
+    _fingers[finger] = at;
+    dispatcher().dispatchTouchEnded(finger, at);
 }
 
 bool ScriptRunner::nodeCentre(const std::string& path, eng::Vec2& out) const {

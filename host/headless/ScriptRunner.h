@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,10 +37,17 @@ private:
     void step(int frames);
     void tap(const eng::Vec2& at);
     void drag(const eng::Vec2& from, const eng::Vec2& to, double seconds);
+    // Finger 0 moves from where it is to `to`, one move a frame over the frames of `seconds`.
+    void glide(const eng::Vec2& to, double seconds);
+    // The touch events, remembering where each finger is.
+    void down(int finger, const eng::Vec2& at);
+    void move(int finger, const eng::Vec2& at);
+    void up(int finger, const eng::Vec2& at);
     // The world bounding-box centre of the node at `path`; false when there is none.
     bool nodeCentre(const std::string& path, eng::Vec2& out) const;
 
     GameHost& _host;
+    std::map<int, eng::Vec2> _fingers;  // where each finger last was
 };
 
 }  // namespace host

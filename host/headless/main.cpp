@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     }
     std::vector<host::ScriptCommand> commands;
     error = host::parseScript(*source, commands);
+    if (error.empty() && options.java == host::JavaMode::Jvm) error = host::checkScriptForJvm(commands);
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), options.script == "-" ? "stdin" : options.script.c_str(),
                      error.c_str());

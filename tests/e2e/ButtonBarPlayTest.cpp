@@ -99,8 +99,11 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
         EXPECT_TRUE(bar->isVisible()) << scene;
         for (const char* picture : {"mainbtn_set_on.png", "mainbtn_map.png"})
             EXPECT_TRUE(button(picture)->isVisible()) << scene << " " << picture;
-        // The treatment stage keeps Next hidden until its end.
-        EXPECT_EQ(button("mainbtn_next.png")->isVisible(), scene != game::SCENE_ZHILIAO) << scene;
+        // The treatment, palace and challenge stages keep Next hidden until they need it, the
+        // dress-up stage until the player first switches to the groom.
+        const bool gated = scene == game::SCENE_ZHILIAO || scene == game::SCENE_JINGONG ||
+                           scene == game::SCENE_TIAOZHAN || scene == game::SCENE_ZHUANGBAN;
+        EXPECT_EQ(button("mainbtn_next.png")->isVisible(), !gated) << scene;
     }
 
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, true);

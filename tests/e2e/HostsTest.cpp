@@ -170,8 +170,10 @@ TEST(HeadlessHost, JvmBackendDeliversCallbacksAndRefusesAnswers) {
     EXPECT_STREQ(callback["method"].GetString(), "onBannerSuccess");
     EXPECT_NEAR(callback["t"].GetDouble(), 1.0 / 60, 1e-3);  // it ran at the first frame
 
+    // Refused by the script check, before the launch, like any other bad script.
     r = headless(dir, "wait 0.05\njava answer getLanguage fr\n", {"--java", "jvm"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.find("[java]"), std::string::npos) << "nothing was launched: " << r.err;
     EXPECT_NE(r.err.find("line 2: java answer getLanguage fr: "), std::string::npos) << r.err;
 }
 

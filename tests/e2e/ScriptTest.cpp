@@ -62,6 +62,19 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(c.finger, 2);
     EXPECT_EQ(parseOne("move 1 1 1").kind, Kind::Move);
 
+    c = parseOne("down node **/tool/swab");
+    EXPECT_EQ(c.kind, Kind::DownNode);
+    EXPECT_EQ(c.path, "**/tool/swab");
+    c = parseOne("move node **/wound 80 -6.5 1.5");
+    EXPECT_EQ(c.kind, Kind::MoveNode);
+    EXPECT_EQ(c.path, "**/wound");
+    EXPECT_EQ(c.b, eng::Vec2(80, -6.5f));
+    EXPECT_DOUBLE_EQ(c.seconds, 1.5);
+    c = parseOne("move node **/wound 0.5");
+    EXPECT_EQ(c.path, "**/wound");
+    EXPECT_EQ(c.b, eng::Vec2(0, 0));
+    EXPECT_EQ(parseOne("up").kind, Kind::UpHere);
+
     EXPECT_EQ(parseOne("key back").kind, Kind::KeyBack);
     EXPECT_EQ(parseOne("background").kind, Kind::Background);
     EXPECT_EQ(parseOne("foreground").kind, Kind::Foreground);
@@ -100,7 +113,8 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "drag 1 2 3 4",   "drag 1 2 3 4 -1", "drag node a 1 2",   "down 1 2 -1",     "up 1 2 3 4",
         "move 1",         "key",             "key home",          "background now",  "quit 1",
         "java",           "java a b",        "java answer",       "shot",            "dump",
-        "dump tree",      "dump stack x",    "fly away",          "Wait 1",
+        "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
+        "move node a",    "move node a x",   "move node a 1 2 -1",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
@@ -235,6 +249,30 @@ TEST_F(ScriptRunnerTest, NodeTargetsAreWorldBoxCentres) {
 
     std::string error = run("wait 0\ntap node panel/none\n");
     EXPECT_EQ(error, "line 2: tap node panel/none: no node at path \"panel/none\"");
+}
+
+TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs) {
+    uint64_t start = frame();
+    ASSERT_EQ(run("down node panel/knob\nmove node panel 10 -30 0.05\nwait 0.5\n"
+                  "move node panel/knob 0\nup\n"),
+              "");
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].what, "began");
+    EXPECT_EQ(seen[0].at, eng::Vec2(155, 315));
+    // To the panel's centre + (10, -30), from the knob.
+    const eng::Vec2 glide[] = {{173.333f, 300}, {191.667f, 285}, {210, 270}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[1 + i].what, "moved");
+        EXPECT_NEAR(seen[1 + i].at.x, glide[i].x, 1e-3);
+        EXPECT_NEAR(seen[1 + i].at.y, glide[i].y, 1e-3);
+        EXPECT_EQ(seen[1 + i].frame, start + 1 + i);
+    }
+    EXPECT_EQ(seen[4].at, eng::Vec2(155, 315)) << "a glide of no time still takes one frame";
+    EXPECT_EQ(seen[5].what, "ended");
+    EXPECT_EQ(seen[5].at, eng::Vec2(155, 315));
+
+    EXPECT_EQ(run("move node panel/none 1\n"),
+              "line 1: move node panel/none 1: no node at path \"panel/none\"");
 }
 
 TEST_F(ScriptRunnerTest, FingersKeysAndTime) {

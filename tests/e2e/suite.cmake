@@ -3,10 +3,12 @@
 # finger ids in process.
 find_package(RapidJSON REQUIRED)
 file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-add_executable(e2e_tests ${E2E_SOURCES} ${PROJECT_SOURCE_DIR}/host/desktop/FingerMap.cpp)
+add_executable(e2e_tests ${E2E_SOURCES} ${PROJECT_SOURCE_DIR}/host/desktop/FingerMap.cpp
+  ${PROJECT_SOURCE_DIR}/host/desktop/FrameFit.cpp)
 target_link_libraries(e2e_tests PRIVATE lunavelle_headless_script lunavelle_test_support GTest::gtest_main)
 target_include_directories(e2e_tests PRIVATE ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
 target_compile_definitions(e2e_tests PRIVATE
+  LUNAVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   LUNAVELLE_HEADLESS_BIN="$<TARGET_FILE:lunavelle-headless>"
   LUNAVELLE_DESKTOP_BIN="$<TARGET_FILE:lunavelle>")
 add_dependencies(e2e_tests lunavelle-headless lunavelle)

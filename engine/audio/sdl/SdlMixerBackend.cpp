@@ -1,6 +1,13 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,20 +21,66 @@ constexpr int kMaxChannels = 256;
 
 int mixerVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
 
+// Standard error sent to /dev/null for the life of the object: sound libraries print their
+// own lines when a device is missing, and the caller says once that there is no sound.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (_saved < 0) return;
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+// Opens the device through one audio driver.
+bool openDevice(const std::string& driver) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// The drivers to try, in SDL's order of preference; the silent ones ("dummy", "disk") are
+// no sound device. A driver named in SDL_AUDIODRIVER is the only one tried.
+std::vector<std::string> driversToTry() {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen != nullptr && *chosen != '\0') return {chosen};
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* name = SDL_GetAudioDriver(i);
+        if (name != nullptr && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "disk") != 0)
+            drivers.emplace_back(name);
+    }
+    return drivers;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "warning: no sound: %s\n", SDL_GetError());
-        return nullptr;
+    // The audio subsystem is opened driver by driver, so a missing sound server or card falls
+    // through to the next one without a word.
+    bool opened = false;
+    {
+        QuietStandardError quiet;
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);  // whatever is there; WAV is built in
+        for (const std::string& driver : driversToTry())
+            if ((opened = openDevice(driver))) break;
+        if (!opened) Mix_Quit();
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);  // whatever is there; WAV is built in
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "warning: no sound: %s\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
+    if (!opened) return nullptr;
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
     backend->_channelIds.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
     return backend;

@@ -17,7 +17,8 @@ namespace eng {
 // with. Decoded effects are kept for the life of the backend; the device is closed with it.
 class SdlMixerBackend : public AudioBackend {
 public:
-    // Opens the sound device; null (after a message on standard error) when it cannot.
+    // Opens the sound device through the first audio driver that has one; null, quietly, when
+    // none has.
     static std::unique_ptr<SdlMixerBackend> open();
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;

@@ -16,7 +16,8 @@ namespace game {
 class DropView;
 class ZhiLiaoView;
 
-// What the two treatment strips share: their stage, the tools' states and the working point.
+// What the treatment's strips and close-ups share: their stage, the tools' states and the
+// working point of a drag.
 namespace zhiliao {
 
 // The treatment stage holding the strip; null when the strip sits elsewhere.

@@ -128,9 +128,10 @@ void ZhiLiaoTool2View::onToolDropMoved(eng::Touch* touch) {
 void ZhiLiaoTool2View::onToolDropEnded(eng::Touch* touch) {
     if (getDropNode() == nullptr) return;
     HeadManager::getInstance()->removeGuideHead();
+    // The task is the dragged tool's, whatever the step is by now.
     const CleaningTool* tool = toolFor(getDropNode());
     ZhiLiaoView* stage = zhiliao::stageOf(this);
-    if (tool != nullptr && stage != nullptr && tool->step == step) {
+    if (tool != nullptr && stage != nullptr) {
         eng::Node* spots = eng::findNodeByPath(stage->getUINode(), tool->group);
         if (zhiliao::allChildren(spots, [tool](eng::Node* spot) { return spotDone(*tool, spot); }))
             stage->changeStep(tool->next);

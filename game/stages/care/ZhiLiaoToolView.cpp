@@ -172,7 +172,8 @@ void ZhiLiaoToolView::onToolDropMoved(eng::Touch* touch) {
                 stage->changeStep(16);
                 break;
             case 22:
-                stage->addSUINode(eng::create<ZhiLiaoJiTangView>(), ADD_UI_WHOLE);
+                if (!stage->isCloseUpOpen())
+                    stage->addSUINode(eng::create<ZhiLiaoJiTangView>(), ADD_UI_WHOLE);
                 break;
             case 33: {
                 SoundManager::getInstance()->playEffect("cvb_1/hetang.mp3");
@@ -254,9 +255,10 @@ void ZhiLiaoToolView::endTweezers() {
 void ZhiLiaoToolView::onToolDropEnded(eng::Touch* touch) {
     if (getDropNode() == nullptr) return;
     HeadManager::getInstance()->removeGuideHead();
+    // The task is the dragged tool's, whatever the step is by now.
     const CareTool* tool = toolFor(getDropNode());
     ZhiLiaoView* stage = zhiliao::stageOf(this);
-    if (tool != nullptr && stage != nullptr && tool->step == step) {
+    if (tool != nullptr && stage != nullptr) {
         eng::Node* stageUi = stage->getUINode();
         const bool ghostHidden = getDropingView() != nullptr && !getDropingView()->isVisible();
         switch (tool->step) {

@@ -12,12 +12,13 @@
 #include "game/frame/ParManager.h"
 #include "game/frame/ReaderManager.h"
 #include "game/stages/care/ZhiLiaoDaoShangView.h"
+#include "game/stages/care/ZhiLiaoJiTangView.h"
+#include "game/stages/care/ZhiLiaoJinGongManHuaView.h"
+#include "game/stages/care/ZhiLiaoManHuaView.h"
 #include "game/stages/care/ZhiLiaoTool2View.h"
 #include "game/stages/care/ZhiLiaoToolView.h"
 #include "game/toolkit/HeadManager.h"
 #include "game/toolkit/StepEndView.h"
-#include "game/toolkit/ZhiLiaoJinGongManHuaView.h"
-#include "game/toolkit/ZhiLiaoManHuaView.h"
 
 namespace game {
 
@@ -38,6 +39,14 @@ eng::Node* ZhiLiaoView::ui(const std::string& path) { return eng::findNodeByPath
 
 void ZhiLiaoView::changeStepAfter(double seconds, GAME_STEP value) {
     runAction(after(seconds, [this, value] { changeStep(value); }));
+}
+
+bool ZhiLiaoView::isCloseUpOpen() {
+    for (eng::Node* child : getChildren()) {
+        if (dynamic_cast<ZhiLiaoDaoShangView*>(child) != nullptr) return true;
+        if (dynamic_cast<ZhiLiaoJiTangView*>(child) != nullptr) return true;
+    }
+    return false;
 }
 
 // --- build ---
@@ -153,7 +162,7 @@ void ZhiLiaoView::runStepWork() {
             changeStepAfter(1.0, 15);
             break;
         case 16:
-            addSUINode(eng::create<ZhiLiaoDaoShangView>(), ADD_UI_WHOLE);
+            if (!isCloseUpOpen()) addSUINode(eng::create<ZhiLiaoDaoShangView>(), ADD_UI_WHOLE);
             break;
         case 34:
             EffectManager::getInstance()->addZhaYan(ui("wangzi/face/yanpi"));

@@ -13,8 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/frame/LanguageManager.h"
+#include "game/stages/care/JinGongDuiHuaView.h"
 #include "game/toolkit/DuiHuaView.h"
-#include "game/toolkit/JinGongDuiHuaView.h"
 #include "tests/game/toolkit/StoryStages.h"
 
 namespace {

@@ -7,17 +7,18 @@
 #include "engine/base/Create.h"
 #include "engine/nodes/Label.h"
 #include "game/frame/LanguageManager.h"
+#include "game/stages/beauty/HuaZhuangDuiHuaView.h"
+#include "game/stages/beauty/HuaZhuangToolView.h"
 #include "game/stages/beauty/HuaZhuangView.h"
+#include "game/stages/care/JinGongDuiHuaView.h"
 #include "game/stages/care/JinGongHuLiView.h"
 #include "game/stages/care/JinGongZhaoZeView.h"
+#include "game/stages/challenge/TiaoZhanHunShaDuiHuaView.h"
 #include "game/stages/challenge/TiaoZhanHunShaView.h"
+#include "game/stages/challenge/TiaoZhanQiangDaoDuiHuaView.h"
 #include "game/stages/challenge/TiaoZhanQiangDaoView.h"
+#include "game/stages/challenge/TiaoZhanXiuFuDuiHuaView.h"
 #include "game/stages/challenge/TiaoZhanXiuFuView.h"
-#include "game/toolkit/HuaZhuangDuiHuaView.h"
-#include "game/toolkit/JinGongDuiHuaView.h"
-#include "game/toolkit/TiaoZhanHunShaDuiHuaView.h"
-#include "game/toolkit/TiaoZhanQiangDaoDuiHuaView.h"
-#include "game/toolkit/TiaoZhanXiuFuDuiHuaView.h"
 #include "game/toolkit/ToolView.h"
 #include "tests/game/toolkit/StoryStages.h"
 
@@ -191,9 +192,8 @@ TEST_F(DuiHuaViewTest, TheSwampAndMakeUpDialoguesStartTheirStagesNextTask) {
 
     // The make-up dialogue slides the stage's hidden tool strip in from below.
     auto* makeUp = storytest::addStage(eng::create<game::HuaZhuangView>());
-    auto* strip = eng::create<game::ToolView>();
-    makeUp->addChild(strip);
-    strip->setVisible(false);
+    game::ToolView* strip = makeUp->toolView;
+    ASSERT_FALSE(strip->isVisible());
     auto* line = eng::create<game::HuaZhuangDuiHuaView>();
     eng::RefGuard keepLine(line);
     makeUp->addChild(line);

@@ -178,4 +178,39 @@ TEST_F(SelectOperateTest, ASceneChangeClosesTheFrame) {
     EXPECT_TRUE(sticker->getChildren().empty());
 }
 
+// A frame opened on a sticker outside the running scene never enters it; the sticker is then
+// freed. The manager must not keep naming the freed frame at the next scene change.
+TEST_F(SelectOperateTest, AFrameOnAStickerOutsideTheSceneGoesWithTheSticker) {
+    eng::Node* loose = eng::create<eng::Node>();
+    loose->retain();
+    loose->setContentSize(eng::Size(50, 50));
+    manager()->addSelectOperate(loose, 0, 0, 768, 1024);
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->getParent(), loose);
+    loose->release();
+    h.step();  // the frame's end drains the autorelease pool: the sticker and its frame are freed
+    EXPECT_EQ(frame(), nullptr);
+    game::ScreenManager::getInstance()->changeScene(game::SCENE_MAP, false);  // clean under ASan
+    EXPECT_EQ(frame(), nullptr);
+}
+
+// Moving the framed sticker to another parent keeps its frame the open one, so asking for a
+// second frame closes it instead of opening one beside it.
+TEST_F(SelectOperateTest, AFramedStickerMovedToAnotherParentKeepsOneFrame) {
+    SelectOperateView* first = frame();
+    eng::Node* other = eng::create<eng::Node>();
+    game::MainLayer::getInstance()->addChild(other);
+    {
+        eng::RefGuard keep(sticker);
+        sticker->removeFromParent();
+        other->addChild(sticker);
+    }
+    EXPECT_EQ(frame(), first) << "still the open frame";
+    eng::Node* second = addSticker();
+    manager()->addSelectOperate(second, 0, 0, 768, 1024);
+    EXPECT_TRUE(sticker->getChildren().empty()) << "the first frame was closed";
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->getParent(), second);
+}
+
 }  // namespace

@@ -1,0 +1,37 @@
+#include "game/stages/challenge/TiaoZhanQiangDaoDuiHuaView.h"
+
+#include "game/stages/challenge/TiaoZhanQiangDaoView.h"
+
+namespace game {
+
+void TiaoZhanQiangDaoDuiHuaView::onRun() {
+    buildDuiHua("cvb_csb/3_qiangdao_duihua.csb", ALIGN_BOTTOM_CENTER, SCALE_SMALL, {{1, "23"}, {2, "24"}});
+}
+
+bool TiaoZhanQiangDaoDuiHuaView::onDuiHuaEnd(int tag) {
+    if (tag == 1) {
+        if (StepView* level = getStepStage<TiaoZhanQiangDaoView>(this)) {
+            level->changeStep(77);
+            removeSelf();
+        }
+        return true;
+    }
+    if (tag == 2) {
+        removeGuoWang();
+        return true;
+    }
+    return false;
+}
+
+void TiaoZhanQiangDaoDuiHuaView::addGuoWang() { kingComesIn(2); }
+
+void TiaoZhanQiangDaoDuiHuaView::removeGuoWang() {
+    kingLeaves([this] {
+        if (StepView* level = getStepStage<TiaoZhanQiangDaoView>(this)) {
+            level->changeStep(81);
+            removeSelf();
+        }
+    });
+}
+
+}  // namespace game
