@@ -26,6 +26,7 @@
 #include "game/promo/QzAppZhuAnNiuView.h"
 #include "game/promo/QzSDKManager.h"
 #include "game/promo/QzYinSiManager.h"
+#include "game/promo/RewardVideoManager.h"
 #include "game/promo/SDKManager.h"
 #include "game/stages/beauty/HuaZhuangView.h"
 #include "game/stages/beauty/ZhanShiView.h"
@@ -43,8 +44,10 @@ namespace {
 constexpr const char* kMusic = "sound/bg.mp3";
 
 // Empties the main layer. Its current-view reference is dropped with the view, so nothing
-// can reach the removed view through it before the next scene is built.
+// can reach the removed view through it before the next scene is built; a locked item waiting
+// for its video goes with the scene.
 void emptyMainLayer() {
+    RewardVideoManager::getInstance()->clearOpenLock();
     MainLayer* mainLayer = MainLayer::getInstance();
     if (mainLayer == nullptr) return;
     mainLayer->setUINode(nullptr);

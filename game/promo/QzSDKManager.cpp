@@ -1,56 +1,104 @@
 #include "game/promo/QzSDKManager.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/frame/Singletons.h"
+#include "game/promo/ADBannerView.h"
+#include "game/promo/ADChaYeCeBianView.h"
+#include "game/promo/ADChaYeTuiChuView.h"
+#include "game/promo/ADChaYeView.h"
+#include "game/promo/ADRewardVideoView.h"
 #include "game/promo/SDKManager.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kHouseBannerName = "ad_banner";
 constexpr const char* kExitPanelName = "tuichu";
 
-eng::Scene* rootScene() { return eng::Engine::getInstance().getRunningScene(); }
+eng::Scene* rootScene() {
+    return eng::Engine::getInstance().getRunningScene();
+}
 
-// Stands for a house panel until the panels themselves are built: an empty node under the
-// panel's name, so that whoever looks for the panel finds it.
-eng::Node* createPanelStandIn(const char* name) {
-    eng::Node* panel = eng::Node::create();
-    panel->setName(name);
+// Adds a new panel to the root scene; the panel removes itself when it closes.
+template <typename Panel>
+Panel* addPanel(int zOrder, const char* name = nullptr) {
+    eng::Scene* root = rootScene();
+    if (root == nullptr) return nullptr;
+    Panel* panel = eng::create<Panel>();
+    if (panel == nullptr) return nullptr;
+    if (name != nullptr) panel->setName(name);
+    root->addChild(panel, zOrder);
     return panel;
 }
 
 }  // namespace
 
-QzSDKManager* QzSDKManager::getInstance() { return Singleton<QzSDKManager>::get(); }
+QzSDKManager* QzSDKManager::getInstance() {
+    return Singleton<QzSDKManager>::get();
+}
+
+// --- banner ---
 
 void QzSDKManager::showBanner() {
     hideBanner();
     if (SDKManager::getInstance()->getBannerSuccess()) return;
-    if (eng::Scene* root = rootScene()) root->addChild(createPanelStandIn(kHouseBannerName), kPanelZOrder);
+    addPanel<ADBannerView>(kPanelZOrder);
     SDKManager::getInstance()->changeBanner(false);
 }
 
 void QzSDKManager::hideBanner() {
-    if (eng::Scene* root = rootScene()) root->removeChildByName(kHouseBannerName, true);
+    if (eng::Scene* root = rootScene()) root->removeChildByName(ADBannerView::kName, true);
 }
 
-void QzSDKManager::onBannerSuccess() { hideBanner(); }
+void QzSDKManager::onBannerSuccess() {
+    hideBanner();
+}
 
-// The house interstitial and its pacing are not built yet: nothing is shown or counted.
-void QzSDKManager::showInterstitial(bool /*counted*/) {}
+// --- interstitials ---
 
-// The more-apps panel comes with the house interstitial panels; until then nothing opens.
-void QzSDKManager::showInterstitialMoreApp() {}
+void QzSDKManager::showInterstitial(bool counted) {
+    eng::Scene* root = rootScene();
+    if (root == nullptr) return;
+    if (counted) {
+        if (getInterstitialMax()) {
+            SDKManager::getInstance()->showAmobInterstial();
+            return;
+        }
+        if (coolDown) return;
+        coolDown = true;
+        ++interstitialCount;
+        root->runAction(eng::Sequence::create(eng::DelayTime::create(kCoolDown), eng::CallFunc::create([] {
+                                                  QzSDKManager::getInstance()->coolDown = false;
+                                              })));
+    }
+    addPanel<ADChaYeView>(kPanelZOrder);
+}
 
-bool QzSDKManager::getInterstitialMax() { return interstitialCount > 9; }
+bool QzSDKManager::getInterstitialMax() {
+    return interstitialCount > kMaxInterstitials - 1;
+}
+
+void QzSDKManager::showInterstitialMoreApp() {
+    if (ADChaYeView* panel = addPanel<ADChaYeView>(kPanelZOrder)) panel->addMoreApp();
+}
 
 void QzSDKManager::showInterstitialTuiChu() {
     eng::Scene* root = rootScene();
     if (root == nullptr || root->getChildByName(kExitPanelName) != nullptr) return;
-    root->addChild(createPanelStandIn(kExitPanelName), kExitPanelZOrder);
+    addPanel<ADChaYeTuiChuView>(kExitPanelZOrder, kExitPanelName);
+}
+
+void QzSDKManager::showInterstitialCeBian() {
+    addPanel<ADChaYeCeBianView>(kSidePanelZOrder);
+}
+
+// --- reward video ---
+
+void QzSDKManager::showRewardVideos() {
+    addPanel<ADRewardVideoView>(kPanelZOrder);
 }
 
 }  // namespace game

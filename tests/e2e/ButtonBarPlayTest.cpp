@@ -23,6 +23,7 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/HouseAdvertPlay.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ protected:
         std::vector<host::ScriptCommand> commands;
         ASSERT_EQ(host::parseScript(script, commands), "");
         ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
+    }
+
+    // Closes the house interstitials the stage scenes open, as a player does.
+    void closeAdverts() {
+        for (int i = 0; i < 5; ++i) play(e2e::closeHouseInterstitial());
     }
 
     // The music volumes and saved sound switches the host saw, in order.
@@ -108,6 +114,7 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
 
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, true);
     play("wait 3.1\n");
+    closeAdverts();
     bar->setNextVisible(true);  // as the stage does at its end
     play(tapOn("mainbtn_next.png") + "wait 1.4\n");
     EXPECT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_MAP);
@@ -118,6 +125,8 @@ TEST_F(ButtonBarPlay, HiddenOnSplashAndTitleUpOnTheStagesNextOpensTheMap) {
 
 TEST_F(ButtonBarPlay, MusicButtonSwitchesTheMusicVolumeAndTheSavedSwitch) {
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
+    play("wait 0.7\n");
+    closeAdverts();
     play(tapOn("mainbtn_set_on.png") + "wait 0.5\n");
     const std::vector<std::string> before = hostSaw();
 

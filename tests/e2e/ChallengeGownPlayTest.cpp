@@ -37,6 +37,7 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/HouseAdvertPlay.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ TEST_F(ChallengeGownPlay, FromTheMapThroughTheProposalAndTheSelectToTheFinishedG
     eng::Node* entry = tagged(map->getUINode(), "level", 3);
     ASSERT_NE(entry, nullptr);
     play(note("The map's third entry: the challenge stage.") + tapAt(entry) + wait(4.6));
+    play(e2e::closeHouseInterstitial());
     ASSERT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_TIAOZHAN);
     ASSERT_NE(stage(), nullptr);
 
@@ -195,6 +197,7 @@ TEST_F(ChallengeGownPlay, FromTheMapThroughTheProposalAndTheSelectToTheFinishedG
     eng::Node* story = select()->getUINode()->getChildByName("duihua");
     play(note("The level select's story bubble, then the bridal-gown entry.") + wait(1.6) + tapAt(story) + wait(1.6) +
          "tap node **/guanka/hunsha\n" + wait(2.1));
+    play(e2e::closeHouseInterstitial());
     ASSERT_NE(level(), nullptr);
 
     dismissDialogue("The bride speaks (bubble 1); the pattern sheet comes in.");
@@ -216,7 +219,7 @@ TEST_F(ChallengeGownPlay, FromTheMapThroughTheProposalAndTheSelectToTheFinishedG
     ASSERT_EQ(level()->step, 63);
 
     decorate("hua", 3);
-    decorate("yanse", 2);
+    decorate("yanse", 3);  // 2 is locked behind a rewarded video
     decorate("shoutao", 1);
     play(note("\"sure\" ends the decoration; the king comes in.") + "tap node **/tool/tool1/sure\n" + wait(1.6));
     ASSERT_EQ(level()->step, 64);

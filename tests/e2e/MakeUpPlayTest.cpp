@@ -37,6 +37,9 @@ wait 5.2
 # The fourth entry of the map: the make-up stage, behind the curtain.
 tap node **/level#4
 wait 3.2
+# No network interstitial is ready, so the stage opens a house one; the player closes it.
+tap node */ad_chaye/zhuti/close
+wait 0.4
 # The bride's opening line comes after 1.5 s; a tap on it sends it off and the tool strip
 # comes up from below.
 wait 2.0

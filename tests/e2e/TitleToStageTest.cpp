@@ -108,6 +108,8 @@ TEST_F(TitleToStage, SplashTitleMapStageAndAPictureOfIt) {
     play("wait 3.2\n");
     EXPECT_EQ(ScreenManager::getInstance()->currentScene, game::SCENE_TIAOZHAN);
     ASSERT_TRUE(showing<game::TiaoZhanView>());
+    // The challenge scene opens a house interstitial; the player closes it.
+    play("tap node */ad_chaye/zhuti/close\nwait 0.4\n");
 
     // The camera in the bar's fan.
     play(tapOn(barButton("mainbtn_set_on.png")) + "wait 0.5\n");

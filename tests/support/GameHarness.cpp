@@ -11,14 +11,32 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/layout/AssetManifest.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/frame/AppDelegate.h"
 #include "game/frame/Singletons.h"
+#include "game/promo/ADChaYeTuiChuView.h"
+#include "game/promo/ADChaYeView.h"
 #include "game/promo/JavaNames.h"
 
 namespace test {
 
 namespace {
+
+// Whether the harness alive now closes house interstitials as they open.
+bool s_closeInterstitials = false;
+
+std::vector<eng::Node*> openInterstitials() {
+    std::vector<eng::Node*> found;
+    eng::Scene* root = eng::Engine::getInstance().getRunningScene();
+    if (root == nullptr) return found;
+    for (eng::Node* child : root->getChildren())
+        if (dynamic_cast<game::ADChaYeView*>(child) != nullptr &&
+            dynamic_cast<game::ADChaYeTuiChuView*>(child) == nullptr)
+            found.push_back(child);
+    return found;
+}
 
 std::string assetRoot() {
     const char* build = std::getenv("LUNAVELLE_BUILD_DIR");
@@ -34,12 +52,14 @@ std::string makeStoreDirectory() {
 }  // namespace
 
 GameHarness::GameHarness(eng::Size window) : Harness(window), _storeDir(makeStoreDirectory()) {
+    s_closeInterstitials = false;
     game::Singletons::dropAll();
     eng::JavaBridge::getInstance().reset();
     resetServices();
 }
 
 GameHarness::~GameHarness() {
+    s_closeInterstitials = false;
     game::Singletons::dropAll();
     eng::JavaBridge::getInstance().reset();
     eng::Engine::getInstance().reset();
@@ -105,6 +125,24 @@ std::vector<std::string> GameHarness::soundsPlayed() const {
     for (const eng::Journal::Entry& e : eng::Journal::getInstance().find("sound", "op", "play"))
         files.push_back(e.get("file"));
     return files;
+}
+
+int GameHarness::closeHouseInterstitials() {
+    advance(0.35);
+    std::vector<eng::Node*> closes;
+    for (eng::Node* panel : openInterstitials())
+        if (eng::Node* close = eng::findNodeByPath(panel, "*/zhuti/close")) closes.push_back(close);
+    for (eng::Node* close : closes) tap(nodeCentre(close));
+    advance(0.35);
+    return static_cast<int>(closes.size());
+}
+
+void GameHarness::closeHouseInterstitialsAsTheyOpen() {
+    s_closeInterstitials = true;
+    eng::Engine::getInstance().addFrameEndHook("test.closeHouseInterstitials", [] {
+        if (!s_closeInterstitials) return;
+        for (eng::Node* panel : openInterstitials()) panel->removeFromParent();
+    });
 }
 
 }  // namespace test

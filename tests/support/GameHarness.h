@@ -32,6 +32,13 @@ public:
     int javaCallCount(const std::string& method) const;
     // The sound files played, in order.
     std::vector<std::string> soundsPlayed() const;
+    // Lets a house interstitial asked for by a scene build come up (0.35 s), taps the close
+    // button of each one on the root scene as a player would and lets it go (0.35 s more).
+    // Returns how many were closed.
+    int closeHouseInterstitials();
+    // From now on, for this harness, every house interstitial (not the exit panel) goes at the
+    // end of the frame it opened in, as if closed at once: for tests of the stages under it.
+    void closeHouseInterstitialsAsTheyOpen();
 
     const std::string& storeDirectory() const { return _storeDir; }
 

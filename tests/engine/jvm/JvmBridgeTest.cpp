@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -154,15 +155,15 @@ TEST_F(JvmBridgeTest, TextCrossesInUtf8BothWays) {
     EXPECT_TRUE(called);
 }
 
-TEST_F(JvmBridgeTest, BannerLoadedCallbackComesOnTheMainThreadThroughTheQueue) {
+TEST_F(JvmBridgeTest, LoadedCallbackComesOnTheMainThreadThroughTheQueue) {
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<int> runs{0};
     std::thread::id ranOn;
-    ASSERT_TRUE(bridge().setCallbackHandler("onBannerSuccess", [&] {
+    ASSERT_TRUE(bridge().setCallbackHandler("onInterstialSuccess", [&] {
         ranOn = std::this_thread::get_id();
         ++runs;
     }));
-    ASSERT_TRUE(bridge().callStaticVoid(adView(), "showBanner", "()V"));
+    ASSERT_TRUE(bridge().callStaticVoid(adView(), "addAdmobInterstitial", "()V"));
 
     // The Java part's timer thread calls back while no frame runs: the work waits in the queue.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -173,7 +174,48 @@ TEST_F(JvmBridgeTest, BannerLoadedCallbackComesOnTheMainThreadThroughTheQueue) {
     harness.step();
     EXPECT_EQ(runs.load(), 1);
     EXPECT_EQ(ranOn, mainThread);
-    EXPECT_EQ(Journal::getInstance().find("java-callback", "method", "onBannerSuccess").size(), 1u);
+    EXPECT_EQ(Journal::getInstance().find("java-callback", "method", "onInterstialSuccess").size(), 1u);
+}
+
+// On a desktop no network banner ever loads, so the game's house banner stays up.
+TEST_F(JvmBridgeTest, NoNetworkBannerEverLoads) {
+    std::atomic<int> loaded{0};
+    ASSERT_TRUE(bridge().setCallbackHandler("onBannerSuccess", [&] { ++loaded; }));
+    ASSERT_TRUE(bridge().callStaticVoid(adView(), "showBanner", "()V"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    harness.step();
+    EXPECT_EQ(eng::Engine::getInstance().pendingTaskCount(), 0u);
+    EXPECT_EQ(loaded.load(), 0);
+}
+
+// A store page is asked only for what looks like a package id; anything else a server sends
+// is refused and logged.
+TEST_F(JvmBridgeTest, StorePagesOpenOnlyPackageIds) {
+    struct Case {
+        std::string id;
+        bool opened;
+    } cases[] = {
+        {"org.lunavelle.bakery", true},
+        {"com.example_2.Game", true},
+        {"https://store.example/app/x", false},
+        {"org.example;rm -rf ~", false},
+        {"../../etc/passwd", false},
+        {"", false},
+        {"org.example\nforged line", false},
+        {"org.\xc3\xa9xample", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(bridge().callStaticVoid(adView(), "onOpenOther", "(Ljava/lang/String;)V", {c.id}));
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.find("store page of") != std::string::npos, c.opened) << out;
+        EXPECT_EQ(err.find("not opened: not a package id") != std::string::npos, !c.opened) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.opened ? 0 : 1)
+            << "one line, control characters escaped";
+    }
 }
 
 TEST_F(JvmBridgeTest, InterstitialAndRewardVideoReports) {

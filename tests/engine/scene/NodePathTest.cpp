@@ -36,7 +36,9 @@ TEST(NodePath, StepsTakeTheFirstChildByNameOrByNameAndTag) {
     for (const Case& c : {Case{"", root}, Case{"level", level1}, Case{"level#4", level4}, Case{"level#-2", minus},
                           Case{"level#4/star", star}, Case{"level#1/star", nullptr}, Case{"level#9", nullptr},
                           Case{"**/star#7", star}, Case{"*/star", star}, Case{"a#b", hashed},
-                          Case{"level#4x", nullptr}, Case{"a#b#3", hashed}}) {
+                          Case{"level#4x", nullptr}, Case{"a#b#3", hashed}, Case{"level#", nullptr},
+                          // a plain step does not try later siblings of the name
+                          Case{"level/star", nullptr}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(eng::findNodeByPath(root, c.path), c.found);
     }

@@ -77,9 +77,10 @@ protected:
         h.launch();
         goTo(scene);
     }
+    // The house interstitial some scenes open is closed.
     void goTo(CURRENTSCENE scene) {
         ScreenManager::getInstance()->changeScene(scene, false);
-        h.advance(0.5);
+        h.closeHouseInterstitials();
     }
     void openFan() {
         h.tap(h.nodeCentre(item("mainbtn_set_on.png")));

@@ -255,7 +255,7 @@ TEST(SceneChange, HousekeepingBeforeEveryChange) {
     eng::Node* effect = eng::Node::create();
     EffectLayer::getInstance()->addChild(effect);
     ScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-    EXPECT_EQ(SUIManager::getInstance()->getSUIView_index(), 0);
+    EXPECT_EQ(SUIManager::getInstance()->getSUIView_index(), 1) << "reset, then the map's house banner is the first";
     EXPECT_EQ(effect->getParent(), nullptr) << "the effect layer is emptied";
     EXPECT_EQ(ScreenManager::getInstance()->currentScene, SCENE_MAP);
 }

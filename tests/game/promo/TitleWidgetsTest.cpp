@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/frame/BaseView.h"
 #include "game/frame/LanguageManager.h"
+#include "game/promo/ADChaYeView.h"
 #include "game/promo/QzAppHomeView.h"
 #include "game/promo/QzAppManager.h"
 #include "game/promo/RateUsView.h"
@@ -121,6 +122,10 @@ TEST_F(TitleWidgets, MoreGamesTapCountsWhereverTheFingerLifts) {
     h.up({600, 600});
     EXPECT_EQ(doudou(), 1);
     EXPECT_EQ(below->began, 0);
+    // The tap opened the house interstitial's more-apps form, which takes every touch while up.
+    auto* panel = dynamic_cast<game::ADChaYeView*>(h.scene()->getChildren().back());
+    ASSERT_NE(panel, nullptr);
+    panel->removeFromParent();
 
     h.tap({600, 600});
     EXPECT_EQ(below->began, 1) << "a touch beside the button is left to the views below";

@@ -15,6 +15,7 @@
 #include "game/frame/EffectLayer.h"
 #include "game/frame/MainLayer.h"
 #include "game/frame/ScreenManager.h"
+#include "game/promo/SDKManager.h"
 #include "game/toolkit/DropView.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 
@@ -319,7 +320,9 @@ TEST_F(DropViewTest, SceneChangeDuringTheReturnTouchesNothingFreed) {
         EXPECT_EQ(ghost(), nullptr);
     }
 
-    // A streak dropped by the emptied layer is not touched again by the next drag.
+    // A streak dropped by the emptied layer is not touched again by the next drag. (The map's
+    // house banner, which takes touches at the foot of the window, goes first.)
+    game::SDKManager::getInstance()->hideBanner(true);
     game::MainLayer::getInstance()->removeAllChildren();
     auto* tray = add(eng::create<toolkit_test::TestTray>());
     tray->acceptAll = true;

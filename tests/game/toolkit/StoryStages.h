@@ -12,7 +12,9 @@
 namespace storytest {
 
 // Launch, the splash and the curtain to the title; after this no scene change is pending.
+// The house interstitials the stage scenes open are closed at once.
 inline void bootToTitle(test::GameHarness& h) {
+    h.closeHouseInterstitialsAsTheyOpen();
     h.launch();
     h.advance(4.0);
 }

@@ -183,8 +183,8 @@ TEST_F(MakeUpListTest, ColoursReachTheTipsAndOnlyTheNextStrokes) {
     EXPECT_EQ(file(tool("kouhong")->getChildByName("tou")), "cvb_4/cvb_gj/cvb_kouhongse5.png");
     EXPECT_TRUE(hopping("kouhong"));
     show(game::HUAZHUANG_LIST_SAIHONG);
-    choose(4);
-    EXPECT_EQ(file(tool("saihong")->getChildByName("tou")), "cvb_4/cvb_gj/cvb_saihongse4.png");
+    choose(3);  // 4 is locked behind a rewarded video
+    EXPECT_EQ(file(tool("saihong")->getChildByName("tou")), "cvb_4/cvb_gj/cvb_saihongse3.png");
 
     grab("kouhong");
     EXPECT_FALSE(hopping("kouhong")) << "a drag puts the strip back";
