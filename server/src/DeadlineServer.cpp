@@ -150,15 +150,18 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
         const Clock::time_point deadline = Clock::now() + deadline_;
         DeadlineStream stream(sock, deadline, timeout(read_timeout_sec_, read_timeout_usec_),
                               timeout(write_timeout_sec_, write_timeout_usec_), bodyLimit_ + kHeaderRoom);
-        // Waiting for the next request on a kept-alive connection: at most the keep-alive time.
-        pollfd fd{sock, POLLIN, 0};
-        const auto idle = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(keep_alive_timeout_sec_)),
-                                   deadline_);
-        int ready;
-        do {
-            ready = ::poll(&fd, 1, static_cast<int>(idle.count()));
-        } while (ready < 0 && errno == EINTR);
-        if (ready <= 0) break;
+        // Waiting for the next request on a kept-alive connection: at most the keep-alive time,
+        // and no longer than the server runs.
+        const Clock::time_point idleEnd =
+            std::min(Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), deadline);
+        bool ready = false;
+        while (!ready && svr_sock_ != INVALID_SOCKET && Clock::now() < idleEnd) {
+            pollfd fd{sock, POLLIN, 0};
+            const int n = ::poll(&fd, 1, 50);
+            if (n < 0 && errno != EINTR) break;
+            ready = n > 0;
+        }
+        if (!ready) break;
 
         bool connectionClosed = false;
         closeAfterReply = false;
