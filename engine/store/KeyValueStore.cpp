@@ -86,7 +86,8 @@ void KeyValueStore::ensureLoaded() {
     if (!text) return;  // no file yet
 
     rapidjson::Document doc;
-    doc.Parse(text->data(), text->size());
+    // Iterative: a file nested deep enough to exhaust the stack reads as broken, not as a crash.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
     if (doc.HasParseError() || !doc.IsObject()) {
         std::fprintf(stderr, "warning: saved settings %s are unreadable and are ignored\n", path.c_str());
         return;

@@ -88,7 +88,10 @@ void BaseView::onRun() {}
 
 bool BaseView::getIsClickNode(eng::Node* node, const eng::Vec2& point) {
     if (!isTouchable(node)) return false;
-    return node->getBoundingBox().containsPoint(toParentSpace(node, point));
+    // A box of no area (a button still at scale 0) is not there to be touched.
+    const eng::Rect box = node->getBoundingBox();
+    if (!(box.size.width > 0 && box.size.height > 0)) return false;
+    return box.containsPoint(toParentSpace(node, point));
 }
 
 bool BaseView::getIsClickNodeRect(eng::Node* node, const eng::Vec2& point, float size) {

@@ -56,7 +56,7 @@ public:
 
     // --- hit tests: `point` in window pixels. A null node, a hidden one, one at opacity 0 or
     // one under a hidden ancestor is never hit. ---
-    // The point lies in the node's bounding box, edges included.
+    // The point lies in the node's bounding box, edges included; a box of no area is never hit.
     static bool getIsClickNode(eng::Node* node, const eng::Vec2& point);
     // A square of side size x the small screen scale, centred on the point, meets the box.
     static bool getIsClickNodeRect(eng::Node* node, const eng::Vec2& point, float size);

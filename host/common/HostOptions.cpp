@@ -17,6 +17,7 @@ struct OptionInfo {
 const OptionInfo kOptions[] = {
     {"size", true, true},   {"java", true, true}, {"data", true, true},    {"server", true, true},
     {"seed", false, true},  {"time", false, true}, {"script", false, true}, {"help", true, true},
+    {"interactive", false, true},
 };
 
 const OptionInfo* findOption(HostKind kind, const std::string& name) {
@@ -94,9 +95,9 @@ std::string parseHostOptions(HostKind kind, int argc, const char* const* argv, H
             hasValue = true;
         }
         if (findOption(kind, name) == nullptr) return "unknown option \"--" + name + "\"";
-        if (name == "help") {
-            if (hasValue) return "--help takes no value";
-            out.help = true;
+        if (name == "help" || name == "interactive") {
+            if (hasValue) return "--" + name + " takes no value";
+            (name == "help" ? out.help : out.interactive) = true;
             continue;
         }
         if (!hasValue) {
@@ -138,6 +139,9 @@ std::string hostUsage(HostKind kind, const std::string& program) {
            "  --server URL     promotion server base URL\n"
            "  --java MODE      builtin: the in-process stand-in (default); jvm: the embedded JVM\n"
            "  --script FILE    the script to run; - for standard input (default)\n"
+           "  --interactive    read commands from standard input one line at a time, each run at\n"
+           "                   once and answered on standard output by one line: ok, error: WHY,\n"
+           "                   or end when the game has ended (then the host exits)\n"
            "  --help           this text\n"
            "\n"
            "Script commands, one a line (blank lines and lines starting with # are ignored);\n"
@@ -151,7 +155,7 @@ std::string hostUsage(HostKind kind, const std::string& program) {
            "  background | foreground\n"
            "  java CALLBACK                    a native callback, as the Java part calls it\n"
            "  java answer METHOD TEXT          what the in-process Java part returns for a getter\n"
-           "  shot FILE.png | dump tree FILE.json | dump journal FILE.json\n"
+           "  shot FILE.png | dump tree FILE.json | dump journal FILE.json (- is standard output)\n"
            "  quit\n";
 }
 

@@ -24,6 +24,7 @@ struct HostOptions {
     uint32_t seed = 1;
     std::optional<double> epochSeconds;  // fixed clock start; unset: now, in whole seconds
     std::string script;                  // "-" is standard input
+    bool interactive = false;            // commands read and answered one line at a time
     bool help = false;
 };
 

@@ -144,7 +144,8 @@ private:
 
     std::string seconds(size_t at) {
         auto s = parseNumber(_words[at]);
-        if (!s || *s < 0) return "bad seconds \"" + _words[at] + "\" (expected a number from 0)";
+        if (!s || !(*s >= 0 && *s <= ScriptCommand::kMaxSeconds))
+            return "bad seconds \"" + _words[at] + "\" (expected a number from 0 to 86400)";
         _cmd.seconds = *s;
         return "";
     }
@@ -174,20 +175,27 @@ std::string ScriptCommand::error(const std::string& message) const {
     return "line " + std::to_string(line) + ": " + text + ": " + message;
 }
 
+bool parseScriptLine(const std::string& raw, int line, ScriptCommand& out, std::string& error) {
+    std::string text = trim(raw);
+    if (text.empty() || text[0] == '#') return false;
+    out = ScriptCommand{};
+    out.line = line;
+    out.text = text;
+    error = LineParser(out).parse();
+    if (!error.empty()) error = out.error(error);
+    return true;
+}
+
 std::string parseScript(const std::string& source, std::vector<ScriptCommand>& out) {
     out.clear();
     std::istringstream in(source);
     std::string raw;
     int line = 0;
     while (std::getline(in, raw)) {
-        ++line;
-        std::string text = trim(raw);
-        if (text.empty() || text[0] == '#') continue;
         ScriptCommand cmd;
-        cmd.line = line;
-        cmd.text = text;
-        std::string error = LineParser(cmd).parse();
-        if (!error.empty()) return cmd.error(error);
+        std::string error;
+        if (!parseScriptLine(raw, ++line, cmd, error)) continue;
+        if (!error.empty()) return error;
         out.push_back(std::move(cmd));
     }
     return "";

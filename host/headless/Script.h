@@ -9,6 +9,9 @@ namespace host {
 
 // One line of a headless script.
 struct ScriptCommand {
+    // The longest wait or drag: a day of game time.
+    static constexpr double kMaxSeconds = 86400;
+
     enum class Kind {
         Wait,          // seconds
         Tap,           // a
@@ -49,6 +52,10 @@ struct ScriptCommand {
 // Reads a whole script. Blank lines and lines whose first non-blank character is '#' are
 // skipped. Returns "" or the first error, naming the line number and text.
 std::string parseScript(const std::string& source, std::vector<ScriptCommand>& out);
+
+// Reads one line as line number `line` of a script. Returns false for a blank or comment line
+// (`out` untouched); otherwise fills `out` and sets `error` to "" or the reason, as parseScript.
+bool parseScriptLine(const std::string& raw, int line, ScriptCommand& out, std::string& error);
 
 // A parsed script that is to run with the Java part in a JVM: `java answer` is for the
 // in-process part only. Returns "" or the error of the first such line.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +24,8 @@ eng::EventDispatcher& dispatcher() { return eng::Engine::getInstance().getEventD
 
 }  // namespace
 
+ScriptRunner::ScriptRunner(GameHost& host) : _host(host), _out(&std::cout) {}
+
 std::vector<std::pair<std::string, std::string>> ScriptRunner::leadingAnswers(
     const std::vector<ScriptCommand>& commands) {
     std::vector<std::pair<std::string, std::string>> answers;
@@ -32,8 +37,12 @@ std::vector<std::pair<std::string, std::string>> ScriptRunner::leadingAnswers(
 }
 
 int ScriptRunner::framesFor(double seconds) {
-    // Whole frames that cover the time; the small slack keeps 1.5 s at 90 frames.
-    return static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+    // Whole frames that cover the time; the small slack keeps 1.5 s at 90 frames. Scripts hold
+    // at most a day; anything longer is held at the most frames an int counts.
+    const double frames = std::ceil(seconds * kFramesPerSecond - 1e-9);
+    if (!(frames > 0)) return 0;
+    return frames < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(frames)
+                                                                          : std::numeric_limits<int>::max();
 }
 
 std::string ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
@@ -103,13 +112,22 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
         case Kind::Shot:
             return _host.saveScreenshot(cmd.path);
         case Kind::DumpTree:
+            if (cmd.path == "-") return writeOut(treeToJson(eng::Engine::getInstance().getRunningScene()));
             return _host.dumpTree(cmd.path);
         case Kind::DumpJournal:
+            if (cmd.path == "-") return writeOut(eng::Journal::getInstance().toJson());
             return _host.dumpJournal(cmd.path);
         case Kind::Quit:
             return "";
     }
     return "";
+}
+
+std::string ScriptRunner::writeOut(const std::string& text) {
+    *_out << text;
+    if (!text.empty() && text.back() != '\n') *_out << '\n';
+    _out->flush();
+    return _out->good() ? "" : "cannot write to the output";
 }
 
 void ScriptRunner::step(int frames) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,7 +20,10 @@ public:
     static constexpr double kFramesPerSecond = 60;
     static constexpr double kFrame = 1.0 / kFramesPerSecond;
 
-    explicit ScriptRunner(GameHost& host) : _host(host) {}
+    explicit ScriptRunner(GameHost& host);
+
+    // Where `dump tree -` and `dump journal -` write (standard output by default).
+    void setOutput(std::ostream& out) { _out = &out; }
 
     // The `java answer` lines before the first other command, which take effect before launch.
     static std::vector<std::pair<std::string, std::string>> leadingAnswers(
@@ -34,6 +38,8 @@ public:
 
 private:
     std::string runOne(const ScriptCommand& cmd);
+    // Writes a dump to the output, ending it with a line break.
+    std::string writeOut(const std::string& text);
     void step(int frames);
     void tap(const eng::Vec2& at);
     void drag(const eng::Vec2& from, const eng::Vec2& to, double seconds);
@@ -47,6 +53,7 @@ private:
     bool nodeCentre(const std::string& path, eng::Vec2& out) const;
 
     GameHost& _host;
+    std::ostream* _out;
     std::map<int, eng::Vec2> _fingers;  // where each finger last was
 };
 

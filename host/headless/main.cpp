@@ -1,5 +1,6 @@
-// The headless host: the game with no window, driven by a script of timed inputs, with dumps
-// of the scene tree, the host-call journal and screenshots.
+// The headless host: the game with no window, driven by a script of timed inputs (or by
+// commands answered one at a time), with dumps of the scene tree, the host-call journal and
+// screenshots.
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "host/common/GameHost.h"
 #include "host/common/HostOptions.h"
 #include "host/common/TempFolder.h"
+#include "host/headless/Interactive.h"
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 
@@ -56,17 +58,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::optional<std::string> source = readScript(options.script);
-    if (!source) {
-        std::fprintf(stderr, "%s: cannot read the script %s\n", program.c_str(), options.script.c_str());
-        return kUsageError;
-    }
     std::vector<host::ScriptCommand> commands;
-    error = host::parseScript(*source, commands);
-    if (error.empty() && options.java == host::JavaMode::Jvm) error = host::checkScriptForJvm(commands);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), options.script == "-" ? "stdin" : options.script.c_str(),
-                     error.c_str());
+    if (!options.interactive) {
+        std::optional<std::string> source = readScript(options.script);
+        if (!source) {
+            std::fprintf(stderr, "%s: cannot read the script %s\n", program.c_str(), options.script.c_str());
+            return kUsageError;
+        }
+        error = host::parseScript(*source, commands);
+        if (error.empty() && options.java == host::JavaMode::Jvm) error = host::checkScriptForJvm(commands);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", program.c_str(),
+                         options.script == "-" ? "stdin" : options.script.c_str(), error.c_str());
+            return kUsageError;
+        }
+    } else if (options.script != "-") {
+        std::fprintf(stderr, "%s: --interactive reads its commands from standard input, not --script\n",
+                     program.c_str());
         return kUsageError;
     }
 
@@ -88,6 +96,8 @@ int main(int argc, char** argv) {
     settings.seed = options.seed;
     settings.soundDevice = false;
     settings.javaAnswers = host::ScriptRunner::leadingAnswers(commands);
+
+    if (options.interactive) return host::runInteractive(settings, std::cin, std::cout);
 
     int status = 0;
     {

@@ -114,7 +114,7 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "move 1",         "key",             "key home",          "background now",  "quit 1",
         "java",           "java a b",        "java answer",       "shot",            "dump",
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
-        "move node a",    "move node a x",   "move node a 1 2 -1",
+        "move node a",    "move node a x",   "move node a 1 2 -1", "wait 1e9",     "drag 1 2 3 4 86401",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;

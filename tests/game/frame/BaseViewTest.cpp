@@ -99,6 +99,30 @@ TEST_F(BaseViewTest, HitTestsSkipHiddenAndTransparentNodes) {
     EXPECT_FALSE(BaseView::getIsClickNode(node, {200, 170}));
 }
 
+TEST_F(BaseViewTest, ABoxOfNoAreaIsNeverHitButItsNeighbourhoodIs) {
+    struct Case {
+        const char* what;
+        eng::Size size;
+        eng::Vec2 scale;
+    };
+    const Case cases[] = {
+        {"scaled to nothing", {100, 40}, {0, 0}},
+        {"flattened", {100, 40}, {1, 0}},
+        {"squeezed", {100, 40}, {0, 1}},
+        {"no width", {0, 40}, {1, 1}},
+        {"no size", {0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Node* node = box(h.scene(), {200, 170}, c.size);
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setScale(c.scale.x, c.scale.y);
+        EXPECT_FALSE(BaseView::getIsClickNode(node, {200, 170})) << "not even on the point it shrank to";
+        EXPECT_TRUE(BaseView::getIsClickNodeRect(node, {205, 170}, 20)) << "a working area still meets it";
+        node->removeFromParent();
+    }
+}
+
 TEST_F(BaseViewTest, ShadowIsTheYingZiSiblingWithTheSameTag) {
     eng::Node* parent = box(h.scene(), {0, 0}, {10, 10});
     box(parent, {}, {}, "yingzi", 1);

@@ -118,6 +118,7 @@ TEST_F(TitleScene, StartButtonTakesNoTouchBeforeItHasAppeared) {
     for (double t : {1.0, 2.5}) {  // hidden, then at scale 0
         until(t);
         h.tap(onStart());
+        h.tap(h.nodeCentre(start));  // where the button of no size stands
     }
     EXPECT_EQ(played("doudou.mp3"), 0);
     until(6);
