@@ -60,9 +60,14 @@ public:
             return seconds(1);
         }
         if (verb == "tap" && n >= 2 && _words[1] == "node") {
+            // The path, then an optional offset.
             _cmd.kind = Kind::TapNode;
+            if (n >= 5 && parseNumber(_words[n - 2]) && parseNumber(_words[n - 1])) {
+                for (size_t i = 2; i < n - 2; ++i) _cmd.path += (i == 2 ? "" : " ") + _words[i];
+                return point(n - 2, _cmd.b);
+            }
             _cmd.path = restAfter(_cmd.text, 2 + _skipped);
-            return _cmd.path.empty() ? "expected: tap node PATH" : "";
+            return _cmd.path.empty() ? "expected: tap node PATH [DX DY]" : "";
         }
         if (verb == "tap") {
             _cmd.kind = Kind::Tap;

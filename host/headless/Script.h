@@ -15,7 +15,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,          // seconds
         Tap,           // a
-        TapNode,       // path
+        TapNode,       // path, b (offset from the node's centre)
         Drag,          // a to b over seconds
         DragNode,      // path to b over seconds
         Down,          // a, finger

@@ -66,7 +66,7 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             return "";
         case Kind::TapNode:
             if (nodeCentre(cmd.path, at)) {
-                tap(at);
+                tap(at + cmd.b * _offsetScale);
                 return "";
             }
             if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";

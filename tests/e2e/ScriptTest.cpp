@@ -42,6 +42,10 @@ TEST(Script, ReadsEveryCommand) {
     c = parseOne("tap node Title/start");
     EXPECT_EQ(c.kind, Kind::TapNode);
     EXPECT_EQ(c.path, "Title/start");
+    EXPECT_EQ(c.b, eng::Vec2(0, 0));
+    c = parseOne("tap node **/grass#2 0 -19.5");
+    EXPECT_EQ(c.path, "**/grass#2");
+    EXPECT_EQ(c.b, eng::Vec2(0, -19.5f));
 
     c = parseOne("tap if node */ad/close");
     EXPECT_EQ(c.kind, Kind::TapNode);
@@ -310,12 +314,13 @@ TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs
 TEST_F(ScriptRunnerTest, NodeOffsetsAfterADesignSizeScaleWithTheWindow) {
     // The 400 x 600 window fits a 200 x 400 frame 1.5 times (the smaller of 2 and 1.5).
     ASSERT_EQ(run("down node panel\nmove node panel 10 -20 0\ndesign 200x400\nmove node panel 10 -20 0\n"
-                  "design 400x600\nmove node panel 10 -20 0\nup\n"),
+                  "design 400x600\nmove node panel 10 -20 0\nup\ndesign 200x400\ntap node panel 10 -20\n"),
               "");
-    ASSERT_EQ(seen.size(), 5u);
+    ASSERT_EQ(seen.size(), 7u);
     EXPECT_EQ(seen[1].at, eng::Vec2(210, 280));
     EXPECT_EQ(seen[2].at, eng::Vec2(215, 270));
     EXPECT_EQ(seen[3].at, eng::Vec2(210, 280));
+    EXPECT_EQ(seen[5].at, eng::Vec2(215, 270)) << "a tap beside a node";
 }
 
 TEST_F(ScriptRunnerTest, FingersKeysAndTime) {
