@@ -40,18 +40,22 @@ bool isHttpUrl(const std::string& url) {
     return scheme != 0 && url.size() > scheme;
 }
 
+bool isPackageId(const std::string& id) {
+    if (id.empty()) return false;
+    for (unsigned char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool isStoreLink(const std::string& link) {
-    if (link.empty()) return false;
     if (isHttpUrl(link)) {
         for (unsigned char c : link)
             if (c <= ' ' || c == 0x7f) return false;
         return true;
     }
-    for (unsigned char c : link) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
+    return isPackageId(link);
 }
 
 std::string serverUrl() {
@@ -186,7 +190,8 @@ void fillSlots(eng::Node* container, size_t count, const std::function<void(eng:
 }
 
 void openAdvert(const std::string& iosId, const std::string& advertCode) {
-    SDKManager::getInstance()->onOpenOther(iosId);
+    // An advert's store page is asked for by its package id only.
+    if (isPackageId(iosId)) SDKManager::getInstance()->onOpenOther(iosId);
     QzADManager::getInstance()->onClickADHttp(advertCode);
 }
 

@@ -34,6 +34,8 @@ constexpr size_t kPictureBudget = 64u * 1024u * 1024u;
 std::string serverUrl();
 // "http://" or "https://" followed by something.
 bool isHttpUrl(const std::string& url);
+// Letters, digits, "_" and "." only, and at least one.
+bool isPackageId(const std::string& id);
 // What the Java part may be asked to open for a promoted app or advert: a package id
 // (letters, digits, "_" and "." only) or an http or https store link without spaces or
 // control characters.

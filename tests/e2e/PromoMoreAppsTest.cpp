@@ -130,7 +130,7 @@ TEST_F(PromoMoreApps, TheTitlesMoreGamesButtonOpensTheMoreAppsPageAndItsAdvertOp
     // The server recorded the impression and the click of the advert whose page was opened.
     const auto clicks = test::query(server.db(), "SELECT advert_code FROM reports WHERE endpoint = 'click'");
     ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0][0], iosId.find("moonlit-bakery") != std::string::npos ? "ADV101" : "ADV102") << iosId;
+    EXPECT_EQ(clicks[0][0], iosId == "org.lunavelle.bakery" ? "ADV101" : "ADV102") << iosId;
     EXPECT_FALSE(test::query(server.db(), "SELECT 1 FROM reports WHERE endpoint = 'advertSuccess'").empty());
 }
 

@@ -188,21 +188,23 @@ TEST_F(JvmBridgeTest, NoNetworkBannerEverLoads) {
     EXPECT_EQ(loaded.load(), 0);
 }
 
-// A store page is asked only for what looks like a package id; anything else a server sends
-// is refused and logged.
-TEST_F(JvmBridgeTest, StorePagesOpenOnlyPackageIds) {
+// A store page is opened only for a package id or an http(s) store link; anything else a
+// server sends is refused and logged.
+TEST_F(JvmBridgeTest, StorePagesOpenOnlyPackageIdsAndStoreLinks) {
     struct Case {
         std::string id;
-        bool opened;
+        const char* opened;  // what the Java part says, or null when it refuses
     } cases[] = {
-        {"org.lunavelle.bakery", true},
-        {"com.example_2.Game", true},
-        {"https://store.example/app/x", false},
-        {"org.example;rm -rf ~", false},
-        {"../../etc/passwd", false},
-        {"", false},
-        {"org.example\nforged line", false},
-        {"org.\xc3\xa9xample", false},
+        {"org.lunavelle.bakery", "store page of org.lunavelle.bakery"},
+        {"com.example_2.Game", "store page of com.example_2.Game"},
+        {"https://store.example/app/x", "store link https://store.example/app/x"},
+        {"org.example;rm -rf ~", nullptr},
+        {"../../etc/passwd", nullptr},
+        {"", nullptr},
+        {"org.example\nforged line", nullptr},
+        {"https://store.example/a b", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"org.\xc3\xa9xample", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -211,9 +213,11 @@ TEST_F(JvmBridgeTest, StorePagesOpenOnlyPackageIds) {
         EXPECT_TRUE(bridge().callStaticVoid(adView(), "onOpenOther", "(Ljava/lang/String;)V", {c.id}));
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(out.find("store page of") != std::string::npos, c.opened) << out;
-        EXPECT_EQ(err.find("not opened: not a package id") != std::string::npos, !c.opened) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.opened ? 0 : 1)
+        if (c.opened != nullptr) {
+            EXPECT_NE(out.find(c.opened), std::string::npos) << out;
+        }
+        EXPECT_EQ(err.find("not opened:") != std::string::npos, c.opened == nullptr) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.opened != nullptr ? 0 : 1)
             << "one line, control characters escaped";
     }
 }

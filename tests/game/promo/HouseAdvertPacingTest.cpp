@@ -60,7 +60,9 @@ TEST_F(HouseAdvertPacing, CountedRequestsAreCooledDownForTenSeconds) {
         presenter()->showInterstitial(r.counted);
         EXPECT_EQ(interstitials(), r.shownSoFar);
         EXPECT_EQ(presenter()->getInterstitialCount(), r.countSoFar);
-        if (r.shownSoFar > 0) EXPECT_EQ(panels<ADChaYeView>().back()->getLocalZOrder(), 100);
+        if (r.shownSoFar > 0) {
+            EXPECT_EQ(panels<ADChaYeView>().back()->getLocalZOrder(), 100);
+        }
     }
 }
 

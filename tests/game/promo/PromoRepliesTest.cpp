@@ -220,6 +220,23 @@ TEST_F(PromoReplies, OnlyPackageIdsAndWebStoreLinksGoToTheJavaPart) {
     EXPECT_EQ(requestsTo("click").size(), std::size(cases)) << "every advert tap is reported";
 }
 
+// A house advert's store page is asked for by the advert's package id only; a tap on an advert
+// whose id is anything else is still reported.
+TEST_F(PromoReplies, HouseAdvertsOpenOnlyTheirPackageId) {
+    h.javaHas("onOpenOther", "(Ljava/lang/String;)V");
+    const struct {
+        const char* iosId;
+        bool opened;
+    } cases[] = {{"org.lunavelle.bakery", true}, {"https://store.example/app/x", false}, {"", false}, {"a;b", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iosId);
+        const int before = h.javaCallCount("onOpenOther");
+        game::promo::openAdvert(c.iosId, "C1");
+        EXPECT_EQ(h.javaCallCount("onOpenOther") - before, c.opened ? 1 : 0);
+    }
+    EXPECT_EQ(requestsTo("click").size(), std::size(cases)) << "every advert tap is reported";
+}
+
 TEST_F(PromoReplies, AServerUrlThatIsNotHttpIsRefusedOnceAndNothingIsSent) {
     eng::HostSettings::getInstance().set("server", "ftp://127.0.0.1/promo");
     testing::internal::CaptureStderr();

@@ -149,7 +149,9 @@ TEST_F(RewardVideoLock, TableLocksEvenItemsOfTheNamedLists) {
         locks()->addNodeLock(tool);
         EXPECT_EQ(locks()->getNodeIsLock(tool), c.locked) << c.name << " " << c.tag;
         ASSERT_EQ(badgeOf(tool) != nullptr, c.locked);
-        if (c.locked) EXPECT_FLOAT_EQ(badgeOf(tool)->getPositionY(), tool->getContentSize().height * 0.2f);
+        if (c.locked) {
+            EXPECT_FLOAT_EQ(badgeOf(tool)->getPositionY(), tool->getContentSize().height * 0.2f);
+        }
     }
 }
 

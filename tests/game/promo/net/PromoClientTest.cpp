@@ -129,7 +129,7 @@ TEST(PromotionClient, ReportsCarryTheirFieldsEncodedInOrder) {
 TEST(PromotionClient, InterstitialPicturesArriveInOrderAndFillTheirSlots) {
     LaunchedGame g;
     g.server.reply("advert", R"({"data":{"advert_id":42,"advert_code":"C42","advert_name":"n","advert_bag":"org.b",
-        "ios_id":"https://store.example/x","advert_image":")" + g.server.picture("icon.png") + R"(",
+        "ios_id":"org.example.x","advert_image":")" + g.server.picture("icon.png") + R"(",
         "p_images_arr":[")" + g.server.picture("p1.png") + R"(",")" + g.server.picture("p2.png") + R"(",")" +
                          g.server.picture("p3.png") + R"("],
         "l_images_arr":[")" + g.server.picture("l1.png") + R"("]}})");
