@@ -216,9 +216,13 @@ void ChallengeWalk::openEntry(const std::string& entry) {
 }
 
 void ChallengeWalk::backOnTheSelect(const std::string& entry) {
+    // The heart may show from an earlier round: the level's removal under the cover is what
+    // says this round has ended; the heart and the select's touches follow 1 s later.
     _script.play(note("The level's end and its snapshot, then back on the level select with its heart."));
-    _script.waitUntil([&] { return heartShown(entry); }, 10, "the heart of " + entry);
-    EXPECT_EQ(select()->getChildByName(entry), nullptr) << "the level select removed the level";
+    ASSERT_NO_FATAL_FAILURE(_script.waitUntil([&] { return select()->getChildByName(entry) == nullptr; }, 9,
+                                              "the level select removes the level"));
+    _script.play(wait(1.1));
+    ASSERT_TRUE(heartShown(entry)) << entry;
 }
 
 void ChallengeWalk::openEndingComic() {
