@@ -11,7 +11,7 @@
 namespace {
 
 class ChallengeGardenPlay : public e2e::ChallengePlayTest {
-  protected:
+protected:
     ChallengeGardenPlay() : ChallengePlayTest({768, 1024}, 5) {}
 };
 

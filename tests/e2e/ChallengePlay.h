@@ -61,7 +61,7 @@ T* childOf(eng::Node* parent) {
 // runner plays it all, as the built host plays the whole file. Waits that follow each other are
 // kept as one line wherever that line comes to the same frames.
 class Walkthrough {
-  public:
+public:
     explicit Walkthrough(host::GameHost& game) : _runner(game) {}
 
     // Runs the lines and keeps them; a line the reader or the runner refuses fails the test
@@ -79,7 +79,7 @@ class Walkthrough {
     static std::string tapAt(const eng::Node* node) { return "tap " + point(centre(node)) + "\n"; }
     static std::string wait(double seconds);
 
-  private:
+private:
     void keepWait(const std::string& line, int frames);
     void flushWait();
 
@@ -91,7 +91,7 @@ class Walkthrough {
 
 // The challenge stage played on a game window of `window` points.
 class ChallengeWalk {
-  public:
+public:
     ChallengeWalk(Walkthrough& script, eng::Size window) : _script(script), _window(window) {}
 
     // From the stage map: its third entry, the house interstitial of the scene build, the
@@ -117,7 +117,7 @@ class ChallengeWalk {
     // Whether the button bar's Next shows.
     static bool nextShown();
 
-  private:
+private:
     // The entry tapped; once the level is built, the house interstitial closed if one is up.
     void openEntry(const std::string& entry);
     // The decoration ended by a tap on the tool at `done`: the king comes in (the level at
@@ -138,7 +138,7 @@ const rapidjson::Value* findInDump(const rapidjson::Value& root, const std::vect
 // The play-throughs' fixture: the game launched on a fixed clock and seed, the title's start
 // button played to the stage map, and the replay of the walkthrough by the built host.
 class ChallengePlayTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kClock = 1798372800;
 
     explicit ChallengePlayTest(eng::Size window = {768, 1024}, uint32_t seed = 3)

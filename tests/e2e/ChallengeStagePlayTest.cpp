@@ -23,7 +23,7 @@ namespace {
 const char* const kEntries[] = {"hunsha", "xiufu", "qiangdao"};
 
 class ChallengeStagePlay : public e2e::ChallengePlayTest {
-  protected:
+protected:
     ChallengeStagePlay() : ChallengePlayTest({1080, 1920}) {}
 };
 
