@@ -40,6 +40,11 @@ std::string wait(double seconds) {
     return Walkthrough::wait(seconds);
 }
 
+// No scene-change curtain is up.
+bool curtainGone() {
+    return childOf<game::LoadingView>(game::EffectLayer::getInstance()) == nullptr;
+}
+
 // The resting bubble of the dialogue or comic of that class under `parent`; null while none
 // rests.
 template <typename View>
@@ -178,10 +183,14 @@ bool ChallengeWalk::nextShown() {
 void ChallengeWalk::enterFromMap() {
     ASSERT_NE(dynamic_cast<game::MapView*>(game::MainLayer::getInstance()->getUINode()), nullptr)
         << "not on the stage map";
-    _script.play(note("The map's third entry: the challenge stage.") + "tap node **/level#3\n" + wait(4.6));
+    ASSERT_NO_FATAL_FAILURE(_script.waitUntil(curtainGone, 6, "the map's curtain lifts"));
+    _script.play(closeHouseInterstitial());
+    _script.play(note("The map's third entry: the challenge stage, behind the curtain.") +
+                 "tap node **/level#3\n");
+    ASSERT_NO_FATAL_FAILURE(_script.waitUntil([this] { return stage() != nullptr && curtainGone(); }, 8,
+                                              "the challenge stage with the curtain gone"));
     _script.play(closeHouseInterstitial());
     ASSERT_EQ(game::ScreenManager::getInstance()->currentScene, game::SCENE_TIAOZHAN);
-    ASSERT_NE(stage(), nullptr);
     ASSERT_NE(childOf<game::TiaoZhanQiuHunManHuaView>(stage()), nullptr) << "no proposal comic";
 
     for (int tag = 1; tag <= 2; ++tag) {
@@ -192,15 +201,15 @@ void ChallengeWalk::enterFromMap() {
             "the proposal comic's " + bubble));
         _script.play(tapOn(restingBubble<game::TiaoZhanQiuHunManHuaView>(stage())) + wait(0.6));
     }
-    _script.waitUntil([this] { return select() != nullptr; }, 3, "the level select");
+    ASSERT_NO_FATAL_FAILURE(_script.waitUntil([this] { return select() != nullptr; }, 3, "the level select"));
 
     _script.play(note("The level select's story bubble is tapped away; the entries fade in."));
-    _script.waitUntil(
+    ASSERT_NO_FATAL_FAILURE(_script.waitUntil(
         [this] {
             eng::Node* bubble = select()->getUINode()->getChildByName("duihua");
             return bubble->isVisible() && bubble->getOpacity() == DuiHuaView::kResting;
         },
-        4, "the story bubble");
+        4, "the story bubble"));
     _script.play("tap node **/duihua\n");
     _script.waitUntil([this] { return select()->getUINode()->getChildByName("guanka")->getOpacity() == 255; },
                       3, "the level entries");
@@ -209,7 +218,8 @@ void ChallengeWalk::enterFromMap() {
 void ChallengeWalk::openEntry(const std::string& entry) {
     ASSERT_NE(select(), nullptr) << "not on the level select";
     _script.play(note("The level select's entry \"" + entry + "\".") + "tap node **/guanka/" + entry + "\n");
-    _script.waitUntil([&] { return select()->getChildByName(entry) != nullptr; }, 2, "the level " + entry);
+    ASSERT_NO_FATAL_FAILURE(_script.waitUntil([&] { return select()->getChildByName(entry) != nullptr; }, 2,
+                                              "the level " + entry));
     // The cover has gone 1 s after the level's build, the house interstitial has come up.
     _script.play(wait(1.1));
     _script.play(closeHouseInterstitial());
@@ -248,7 +258,7 @@ void ChallengeWalk::leaveEndingComic() {
     _script.waitUntil(
         [] {
             return dynamic_cast<game::MapView*>(game::MainLayer::getInstance()->getUINode()) != nullptr &&
-                   childOf<game::LoadingView>(game::EffectLayer::getInstance()) == nullptr;
+                   curtainGone();
         },
         6, "the stage map with the curtain gone");
     _script.play(closeHouseInterstitial());
