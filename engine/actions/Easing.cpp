@@ -12,12 +12,35 @@ constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kHalfPi = kPi / 2.f;
 }  // namespace
 
-float rateIn(float t, float rate) { return std::pow(t, rate); }
-float rateOut(float t, float rate) { return std::pow(t, 1.f / rate); }
+namespace {
+
+// t^rate. Whole rates (the usual 2 and 3) are multiplied out: the general power function
+// would cost most of a frame's easing.
+float power(float t, float rate) {
+    if (rate >= 1.f && rate <= 8.f && rate == std::floor(rate)) {
+        double x = t, p = t;
+        for (int n = static_cast<int>(rate); n > 1; --n) p *= x;
+        return static_cast<float>(p);
+    }
+    return std::pow(t, rate);
+}
+
+// t^(1/rate), by the square and cube roots for those rates.
+float root(float t, float rate) {
+    if (rate == 1.f) return t;
+    if (rate == 2.f) return std::sqrt(t);
+    if (rate == 3.f) return std::cbrt(t);
+    return std::pow(t, 1.f / rate);
+}
+
+}  // namespace
+
+float rateIn(float t, float rate) { return power(t, rate); }
+float rateOut(float t, float rate) { return root(t, rate); }
 float rateInOut(float t, float rate) {
     t *= 2.f;
-    if (t < 1.f) return 0.5f * std::pow(t, rate);
-    return 1.f - 0.5f * std::pow(2.f - t, rate);
+    if (t < 1.f) return 0.5f * power(t, rate);
+    return 1.f - 0.5f * power(2.f - t, rate);
 }
 
 float quadraticIn(float t) { return t * t; }
@@ -43,12 +66,12 @@ float sineIn(float t) { return 1.f - std::cos(t * kHalfPi); }
 float sineOut(float t) { return std::sin(t * kHalfPi); }
 float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1.f); }
 
-float exponentialIn(float t) { return t == 0.f ? 0.f : std::pow(2.f, 10.f * (t - 1.f)); }
-float exponentialOut(float t) { return t == 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t); }
+float exponentialIn(float t) { return t == 0.f ? 0.f : std::exp2(10.f * (t - 1.f)); }
+float exponentialOut(float t) { return t == 1.f ? 1.f : 1.f - std::exp2(-10.f * t); }
 float exponentialInOut(float t) {
     if (t == 0.f || t == 1.f) return t;
-    if (t < 0.5f) return 0.5f * std::pow(2.f, 10.f * (2.f * t - 1.f));
-    return 0.5f * (2.f - std::pow(2.f, -10.f * (2.f * t - 1.f)));
+    if (t < 0.5f) return 0.5f * std::exp2(10.f * (2.f * t - 1.f));
+    return 0.5f * (2.f - std::exp2(-10.f * (2.f * t - 1.f)));
 }
 
 float backIn(float t) { return t * t * ((kBack + 1.f) * t - kBack); }
@@ -67,20 +90,20 @@ float elasticIn(float t, float period) {
     if (t == 0.f || t == 1.f) return t;
     float s = period / 4.f;
     t -= 1.f;
-    return -std::pow(2.f, 10.f * t) * std::sin((t - s) * 2.f * kPi / period);
+    return -std::exp2(10.f * t) * std::sin((t - s) * 2.f * kPi / period);
 }
 float elasticOut(float t, float period) {
     if (t == 0.f || t == 1.f) return t;
     float s = period / 4.f;
-    return std::pow(2.f, -10.f * t) * std::sin((t - s) * 2.f * kPi / period) + 1.f;
+    return std::exp2(-10.f * t) * std::sin((t - s) * 2.f * kPi / period) + 1.f;
 }
 float elasticInOut(float t, float period) {
     if (t == 0.f || t == 1.f) return t;
     float s = period / 4.f;
     t = 2.f * t - 1.f;
     float wave = std::sin((t - s) * 2.f * kPi / period);
-    if (t < 0.f) return -0.5f * std::pow(2.f, 10.f * t) * wave;
-    return 0.5f * std::pow(2.f, -10.f * t) * wave + 1.f;
+    if (t < 0.f) return -0.5f * std::exp2(10.f * t) * wave;
+    return 0.5f * std::exp2(-10.f * t) * wave + 1.f;
 }
 
 float bounceOut(float t) {

@@ -32,7 +32,7 @@ float inOut(F in, float t) {
 float sineIn(float t) { return 1.f - std::cos(t * kPi * 0.5f); }
 float quadIn(float t) { return t * t; }
 float cubicIn(float t) { return t * t * t; }
-float expoIn(float t) { return t <= 0.f ? 0.f : std::pow(2.f, 10.f * (t - 1.f)); }
+float expoIn(float t) { return t <= 0.f ? 0.f : std::exp2(10.f * (t - 1.f)); }
 float backIn(float t) { return t * t * ((kBack + 1.f) * t - kBack); }
 float bounceIn(float t) { return 1.f - bounceOut(1.f - t); }
 

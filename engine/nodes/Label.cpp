@@ -148,6 +148,13 @@ void Label::setTextColor(const Color4B& color) {
 void Label::setDimensions(float width, float height) {
     Size d(std::max(0.f, width), std::max(0.f, height));
     if (d == _dimensions) return;
+    // Only the height changed: the text wraps as it did, so it need not be laid out again.
+    if (_rendered && _rendered->layout && d.width > 0.f && d.width == _dimensions.width) {
+        _dimensions = d;
+        _dirty = true;
+        Node::setContentSize(Size(d.width, d.height > 0.f ? d.height : _rendered->textSize.height));
+        return;
+    }
     _dimensions = d;
     updateLayout();
 }

@@ -30,12 +30,7 @@ void writePendingSaves() {
     std::vector<PendingSave> saves;
     saves.swap(pendingSaves());
     for (PendingSave& s : saves) {
-        Image image = s.target->newImage();
-        if (!s.keepAlpha) {
-            uint8_t* p = image.getMutableData();
-            for (size_t i = 3; i < image.getDataSize(); i += 4) p[i] = 255;
-        }
-        bool ok = image.saveToPNG(s.path);
+        bool ok = pixels::savePng(s.target->getTexture()->backend()->surface, s.path, s.keepAlpha);
         if (s.done) s.done(ok, s.path);
         s.target->release();
     }

@@ -10,11 +10,32 @@
 #include "engine/core/Engine.h"
 #include "engine/render/AffineBlit.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelMemory.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TileGrid.h"
+
+// How drawing works here.
+//
+// Targets: the frame, a texture (render targets) or an offscreen layer (groups) form a stack;
+// primitives draw into the top one. Layer surfaces are pooled.
+//
+// Two paths for textured quads: upright and turned quads inside a box clip go through pixman
+// (or, for turned and tinted-over ones, the blit in AffineBlit.cpp), which is much faster than
+// cairo's general path; anything else (turned clips, odd blend modes) through cairo. A large
+// upright quad drawn scaled the same way twice in a row keeps a scaled copy of the part of it
+// that lies on the target, so a still background costs a plain copy.
+//
+// Skipping covered drawing: a frame is visited twice. The first pass draws nothing; each
+// primitive that would draw into the frame records an op, the pixel box it may change and
+// whether it paints that whole box opaque (an upright, untinted, unfaded opaque picture drawn
+// over, inside a box clip). An op that a later opaque op covers whole is then skipped in the
+// second pass, and so is the frame's clear when opaque ops cover the frame: the pixels they
+// would have changed are all replaced anyway. The second pass checks that it draws the same
+// ops; if not, the frame is drawn again in full. Drawing into layers and textures is never
+// skipped, only their composite onto the frame.
 
 namespace eng {
 
@@ -70,6 +91,9 @@ cairo_operator_t operatorFor(const BlendFunc& b) {
 
 bool finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// What an op is, for primitives that draw no texture.
+const char kPathOp = 0, kStripOp = 0, kLayerOp = 0;
+
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 255.f)); }
 
 // Picks the cheapest filter that still looks right for the transform.
@@ -119,7 +143,7 @@ struct Renderer::Layer {
 
 struct Renderer::State {
     struct Target {
-        cairo_surface_t* surface = nullptr;  // not owned
+        cairo_surface_t* surface = nullptr;  // not owned; null while measuring
         cairo_t* cr = nullptr;
         int width = 0, height = 0;
         Box clip;
@@ -128,16 +152,114 @@ struct Renderer::State {
         pixman_image_t* image = nullptr;  // view of `surface` for the quad path, made on demand
         Texture* texture = nullptr;  // drawing into a texture
         bool group = false;
+        bool frame = false;  // the frame itself
     };
 
     cairo_surface_t* frame = nullptr;
     cairo_t* frameCr = nullptr;
     std::vector<Target> targets;
-    std::vector<cairo_surface_t*> pool;  // free layer surfaces
+    // Free layer surfaces, each with the frame it was last given back in.
+    std::vector<std::pair<cairo_surface_t*, uint64_t>> pool;
+    uint64_t frames = 0;
+    // Textures drawn in a frame (into it or its layers) as large scaled quads, which keep a
+    // scaled copy: those of this frame and of the one before (retained).
+    std::vector<Texture*> copiesUsed, copiesBefore;
+
+    // Skipping covered drawing (see the notes at the top). One op is one primitive drawn
+    // straight into the frame; `what` tells the two passes' ops apart.
+    struct Op {
+        Box box;            // every pixel the op may change
+        const void* what;   // the texture drawn, or the kind of primitive
+        bool opaque;        // it paints every pixel of `box` with opaque colour
+    };
+    bool shortcuts = true;  // skipping covered drawing, scaled copies
+    bool inFrame = false;   // drawing a frame (renderScene), into it or into its layers
+    bool measuring = false;  // first pass: ops are recorded, nothing is drawn
+    bool replaying = false;  // second pass: ops are matched with the first pass's
+    bool diverged = false;   // the second pass drew other ops than the first
+    std::vector<Op> ops;
+    std::vector<char> covered;
+    size_t nextOp = 0;
+    size_t skipped = 0;  // in the last frame
+    bool clearSkipped = false;
+
+    // A frame is done: layers and scaled copies it did not use are let go, so that what a
+    // scene no longer shows costs no memory.
+    void endFrame() {
+        for (auto it = pool.begin(); it != pool.end();) {
+            if (it->second != frames) {
+                cairo_surface_destroy(it->first);
+                it = pool.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (Texture* t : copiesBefore) {
+            if (std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()) t->backend()->scaled.drop();
+            t->release();
+        }
+        copiesBefore.swap(copiesUsed);
+        copiesUsed.clear();
+        ++frames;
+    }
+    void drewScaled(Texture* t) {
+        if (std::find(copiesUsed.begin(), copiesUsed.end(), t) != copiesUsed.end()) return;
+        t->retain();
+        copiesUsed.push_back(t);
+    }
+
+    // Called by each primitive with what it is about to draw; false when it must not draw.
+    bool admit(const Box& box, const void* what, bool opaque) {
+        const Target& t = targets.back();
+        if (!t.frame) return !measuring;
+        if (measuring) {
+            ops.push_back({box, what, opaque});
+            return false;
+        }
+        if (!replaying || diverged) return true;
+        size_t i = nextOp++;
+        if (i >= ops.size() || ops[i].what != what || !sameBox(ops[i].box, box)) {
+            diverged = true;
+            return true;
+        }
+        return !covered[i];
+    }
+    static bool sameBox(const Box& a, const Box& b) {
+        return (a.empty() && b.empty()) || (a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1);
+    }
+    // Marks the ops that a later opaque op covers whole; true when opaque ops cover the whole
+    // frame, so that clearing it is no use either.
+    bool findCovered(int width, int height) {
+        covered.assign(ops.size(), 0);
+        std::vector<Box> cover;  // opaque boxes drawn later than the op looked at
+        auto inside = [](const Box& in, const Box& out) {
+            return in.x0 >= out.x0 && in.y0 >= out.y0 && in.x1 <= out.x1 && in.y1 <= out.y1;
+        };
+        constexpr size_t kMaxCover = 16;
+        for (size_t i = ops.size(); i-- > 0;) {
+            const Op& op = ops[i];
+            if (op.box.empty()) continue;
+            for (const Box& c : cover)
+                if (inside(op.box, c)) {
+                    covered[i] = 1;
+                    break;
+                }
+            if (covered[i] || !op.opaque) continue;
+            cover.erase(std::remove_if(cover.begin(), cover.end(), [&](const Box& c) { return inside(c, op.box); }),
+                        cover.end());
+            if (cover.size() < kMaxCover) cover.push_back(op.box);
+        }
+        const Box whole{0, 0, width, height};
+        for (const Box& c : cover)
+            if (inside(whole, c)) return true;
+        return false;
+    }
 
     ~State() {
         while (!targets.empty()) popTarget();
-        for (cairo_surface_t* s : pool) cairo_surface_destroy(s);
+        for (auto& entry : pool) cairo_surface_destroy(entry.first);
+        for (Texture* t : copiesUsed) t->release();
+        for (Texture* t : copiesBefore) t->release();
         if (frameCr) cairo_destroy(frameCr);
         if (frame) cairo_surface_destroy(frame);
     }
@@ -146,35 +268,38 @@ struct Renderer::State {
 
     void popTarget() {
         Target& t = targets.back();
-        while (!t.clipStack.empty()) {
-            cairo_restore(t.cr);
-            t.clipStack.pop_back();
+        if (t.cr != nullptr) {
+            while (!t.clipStack.empty()) {
+                cairo_restore(t.cr);
+                t.clipStack.pop_back();
+            }
+            if (t.cr != frameCr) cairo_destroy(t.cr);
         }
-        if (t.cr != frameCr) cairo_destroy(t.cr);
         if (t.image) pixman_image_unref(t.image);
-        cairo_surface_flush(t.surface);
-        if (t.texture) t.texture->backend()->touch();
+        if (t.surface) cairo_surface_flush(t.surface);
+        if (t.texture && t.surface) t.texture->backend()->touch();
         targets.pop_back();
     }
 
     cairo_surface_t* takeSurface(int w, int h) {
         for (size_t i = 0; i < pool.size(); ++i) {
-            cairo_surface_t* s = pool[i];
+            cairo_surface_t* s = pool[i].first;
             if (cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h) {
                 pool.erase(pool.begin() + static_cast<long>(i));
                 return s;
             }
         }
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* s = pixels::newSurface(w, h);
+        return s ? s : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
     }
 
     void giveBack(cairo_surface_t* s) {
         constexpr size_t kMaxPooled = 4;
         if (pool.size() >= kMaxPooled) {
-            cairo_surface_destroy(pool.front());
+            cairo_surface_destroy(pool.front().first);
             pool.erase(pool.begin());
         }
-        pool.push_back(s);
+        pool.emplace_back(s, frames);
     }
 };
 
@@ -204,22 +329,27 @@ void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect&
     cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
-// The scaled copy of a large upright quad drawn the same way as last time, made on the
-// second draw in a row; null when the quad does not qualify (yet). `src` is the transformed
-// source of the normal path, `quad` the quad's whole-pixel box on the target.
+// The scaled copy of the visible part of a large upright quad drawn the same way as last
+// time, made on the second draw in a row; null when the quad does not qualify (yet). A quad
+// drawn through a mask (faded or lit) gets its copy at once: scaling through a mask is the
+// pixel library's slow path, scaling and then masking two fast ones. `src` is
+// the transformed source of the normal path, `quad` the quad's whole-pixel box on the target
+// and `box` the part of it that is drawn. The copy holds `box` alone, so where in the quad
+// the box lies is part of what it was made for: a quad that moves gets a new copy, never a
+// stale one.
 pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color3B& tint, int sx0, int sy0, int sx1,
-                           int sy1, const cairo_matrix_t& m, const Box& quad) {
+                           int sy1, const cairo_matrix_t& m, const Box& quad, const Box& box, bool masked) {
     constexpr long long kMinPixels = 256 * 256;
-    int w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
+    int w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool unit = std::fabs(std::fabs(m.xx) - 1.0) < 1e-6 && std::fabs(std::fabs(m.yy) - 1.0) < 1e-6;
-    if (unit || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kMinPixels || w > Image::kMaxSide ||
-        h > Image::kMaxSide)
-        return nullptr;
+    if (unit || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kMinPixels) return nullptr;
     Texture::Backend::ScaledCopy& c = b->scaled;
     double fx = m.x0 - std::floor(m.x0), fy = m.y0 - std::floor(m.y0);
+    int ox = box.x0 - quad.x0, oy = box.y0 - quad.y0;
     bool same = c.version == b->version && c.tint == tint && c.sx0 == sx0 && c.sy0 == sy0 && c.sx1 == sx1 &&
                 c.sy1 == sy1 && c.xx == m.xx && c.yy == m.yy && std::fabs(c.fx - fx) < 1e-9 &&
-                std::fabs(c.fy - fy) < 1e-9 && c.width == w && c.height == h;
+                std::fabs(c.fy - fy) < 1e-9 && c.quadWidth == quad.x1 - quad.x0 &&
+                c.quadHeight == quad.y1 - quad.y0 && c.ox == ox && c.oy == oy && c.width == w && c.height == h;
     if (!same) {
         c.drop();
         c.version = b->version;
@@ -232,39 +362,53 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color
         c.yy = m.yy;
         c.fx = fx;
         c.fy = fy;
+        c.quadWidth = quad.x1 - quad.x0;
+        c.quadHeight = quad.y1 - quad.y0;
+        c.ox = ox;
+        c.oy = oy;
         c.width = w;
         c.height = h;
     }
-    if (++c.seen < 2) return nullptr;
+    if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
-        c.image = pixman_image_create_bits(pixman_image_get_format(src), w, h, nullptr, 0);
+        c.image = pixels::newImage(pixman_image_get_format(src), w, h);
         if (c.image == nullptr) return nullptr;
-        // Target pixel (quad.x0 + i, quad.y0 + j) is copy pixel (i, j).
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, quad.x0, quad.y0, 0, 0, 0, 0, w, h);
+        // Target pixel (box.x0 + i, box.y0 + j) is copy pixel (i, j).
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, box.x0, box.y0, 0, 0, 0, 0, w, h);
     }
     return c.image;
 }
 
-// A textured quad straight from the texture's pixels into the target with pixman, over the
-// quad's device box; pixels of the box outside a turned quad sample nothing (transparent).
-void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m,
-                  pixman_op_t op, const Color4F& tint, float alpha) {
-    // An upright quad covers whole pixels (rounded) and pads its edges, so it stays crisp
-    // when magnified; a turned one samples transparency past its edges, which smooths them.
-    bool upright = m.xy == 0.0 && m.yx == 0.0;
-    Box quad;
-    if (upright) {
-        double x0 = tr.origin.x, y0 = tr.origin.y, x1 = tr.getMaxX(), y1 = tr.getMaxY();
-        cairo_matrix_transform_point(&m, &x0, &y0);
-        cairo_matrix_transform_point(&m, &x1, &y1);
-        auto px = [](double v) { return static_cast<int>(std::lround(std::max(-1e8, std::min(1e8, v)))); };
-        quad = {px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
-    } else {
-        quad = deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
-    }
-    Box box = quad.intersect(t.clip).intersect(Box{0, 0, t.width, t.height});
+bool isUpright(const cairo_matrix_t& m) { return m.xy == 0.0 && m.yx == 0.0; }
+
+// The pixels a quad of the quad path covers on the target: an upright quad covers whole
+// pixels (rounded) and pads its edges, so it stays crisp when magnified; a turned one samples
+// transparency past its edges, which smooths them.
+Box quadBox(const Rect& tr, const cairo_matrix_t& m) {
+    if (!isUpright(m)) return deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
+    double x0 = tr.origin.x, y0 = tr.origin.y, x1 = tr.getMaxX(), y1 = tr.getMaxY();
+    cairo_matrix_transform_point(&m, &x0, &y0);
+    cairo_matrix_transform_point(&m, &x1, &y1);
+    auto px = [](double v) { return static_cast<int>(std::lround(std::max(-1e8, std::min(1e8, v)))); };
+    return {px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
+}
+
+bool isWhite(const Color4F& tint) {
+    return tint.r >= 254.5f / 255.f && tint.g >= 254.5f / 255.f && tint.b >= 254.5f / 255.f;
+}
+
+bool isOpaqueAlpha(float alpha) { return alpha >= 254.5f / 255.f; }
+
+// A textured quad straight from the texture's pixels into the target with pixman, over `box`
+// (the quad's box on the target, within the clip); pixels of the box outside a turned quad
+// sample nothing (transparent).
+void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* texture, const Rect& tr,
+                  const cairo_matrix_t& m, pixman_op_t op, const Color4F& tint, float alpha, const Box& quad,
+                  const Box& box) {
     if (box.empty()) return;
-    bool white = tint.r >= 254.5f / 255.f && tint.g >= 254.5f / 255.f && tint.b >= 254.5f / 255.f;
+    Texture::Backend* b = texture->backend();
+    bool upright = isUpright(m);
+    bool white = isWhite(tint);
     // Turned quads, and tinted ones drawn over (particles change colour all the time, which
     // would mean a tinted copy of the picture per colour), go through the own blit.
     if ((!upright || (!white && op == PIXMAN_OP_OVER)) && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD)) {
@@ -323,7 +467,7 @@ void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& t
         pixman_color_t c{to16(tint.r * alpha), to16(tint.g * alpha), to16(tint.b * alpha), to16(alpha)};
         mask = pixman_image_create_solid_fill(&c);
         pixman_image_set_component_alpha(mask, 1);
-    } else if (alpha < 254.5f / 255.f) {
+    } else if (!isOpaqueAlpha(alpha)) {
         pixman_color_t c{0, 0, 0, to16(alpha)};
         mask = pixman_image_create_solid_fill(&c);
     }
@@ -333,10 +477,13 @@ void drawQuadFast(Renderer::State::Target& t, Texture::Backend* b, const Rect& t
         t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
                                            cairo_image_surface_get_stride(t.surface));
-    pixman_image_t* scaled = upright ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad) : nullptr;
+    pixman_image_t* scaled = upright && state.shortcuts
+                                 ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad, box, mask != nullptr)
+                                 : nullptr;
+    if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
     if (t.image != nullptr && scaled != nullptr) {
-        pixman_image_composite32(op, scaled, mask, t.image, box.x0 - quad.x0, box.y0 - quad.y0, 0, 0, box.x0, box.y0,
-                                 box.x1 - box.x0, box.y1 - box.y0);
+        pixman_image_composite32(op, scaled, mask, t.image, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
+                                 box.y1 - box.y0);
         cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     } else if (t.image != nullptr) {
         pixman_image_composite32(op, src, mask, t.image, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
@@ -375,30 +522,73 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
         cairo_image_surface_get_height(s.frame) != height) {
         if (s.frameCr) cairo_destroy(s.frameCr);
         if (s.frame) cairo_surface_destroy(s.frame);
-        s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        s.frame = pixels::newSurface(width, height);
+        if (s.frame == nullptr) s.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         s.frameCr = cairo_create(s.frame);
     } else if (cairo_status(s.frameCr) != CAIRO_STATUS_SUCCESS) {
         // A context in error stays so: start a fresh one rather than draw nothing ever after.
         cairo_destroy(s.frameCr);
         s.frameCr = cairo_create(s.frame);
     }
-    cairo_t* cr = s.frameCr;
-    cairo_reset_clip(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, clear.r / 255.0, clear.g / 255.0, clear.b / 255.0, clear.a / 255.0);
-    cairo_paint(cr);
 
-    State::Target t;
-    t.surface = s.frame;
-    t.cr = cr;
-    t.width = width;
-    t.height = height;
-    t.clip = {0, 0, width, height};
-    s.targets.push_back(t);
-    if (root != nullptr) root->visit(*this, DrawContext{});
-    while (!s.targets.empty()) s.popTarget();
+    State::Target frame;
+    frame.width = width;
+    frame.height = height;
+    frame.clip = {0, 0, width, height};
+    frame.frame = true;
+
+    // First pass: what would be drawn, to find what later opaque pictures cover.
+    bool clearCovered = false;
+    s.ops.clear();
+    if (s.shortcuts && root != nullptr) {
+        s.measuring = true;
+        s.targets.push_back(frame);
+        root->visit(*this, DrawContext{});
+        while (!s.targets.empty()) s.popTarget();
+        s.measuring = false;
+        clearCovered = s.findCovered(width, height);
+    }
+
+    frame.surface = s.frame;
+    frame.cr = s.frameCr;
+    auto draw = [&](bool skipping) {
+        cairo_t* cr = s.frameCr;
+        if (!skipping || !clearCovered) {
+            cairo_reset_clip(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, clear.r / 255.0, clear.g / 255.0, clear.b / 255.0, clear.a / 255.0);
+            cairo_paint(cr);
+        }
+        s.replaying = skipping;
+        s.inFrame = true;
+        s.diverged = false;
+        s.nextOp = 0;
+        s.targets.push_back(frame);
+        if (root != nullptr) root->visit(*this, DrawContext{});
+        while (!s.targets.empty()) s.popTarget();
+        s.replaying = false;
+        s.inFrame = false;
+        return !skipping || (!s.diverged && s.nextOp == s.ops.size());
+    };
+    // A node that drew differently the second time (it should not) gets the frame drawn
+    // again in full, so skipping never shows a wrong pixel.
+    bool skipping = s.shortcuts && root != nullptr;
+    s.skipped = 0;
+    s.clearSkipped = skipping && clearCovered;
+    if (skipping && draw(true)) {
+        s.skipped = static_cast<size_t>(std::count(s.covered.begin(), s.covered.end(), 1));
+    } else {
+        s.clearSkipped = false;
+        draw(false);
+    }
+    s.endFrame();
 }
+
+void Renderer::setShortcuts(bool on) { _state->shortcuts = on; }
+bool Renderer::hasShortcuts() const { return _state->shortcuts; }
+size_t Renderer::skippedLastFrame() const { return _state->skipped; }
+bool Renderer::clearSkippedLastFrame() const { return _state->clearSkipped; }
 
 Image Renderer::frameImage() const { return pixels::imageFromSurface(_state->frame); }
 int Renderer::frameWidth() const { return _state->frame ? cairo_image_surface_get_width(_state->frame) : 0; }
@@ -414,12 +604,24 @@ bool Renderer::saveScreenshot(const std::string& path) {
     if (scene == nullptr) return false;
     const Size& win = engine.getWinSize();
     renderScene(scene, static_cast<int>(win.width), static_cast<int>(win.height));
-    return frameImage().saveToPNG(path);
+    return saveFrame(path);
 }
+
+bool Renderer::saveFrame(const std::string& path) const { return pixels::savePng(_state->frame, path, true); }
 
 void Renderer::beginTarget(Texture* texture) {
     State& s = *_state;
     State::Target t;
+    if (s.measuring) {
+        // Nothing is drawn while measuring; the target only keeps begin and end paired.
+        t.width = texture ? texture->getPixelsWide() : 1;
+        t.height = texture ? texture->getPixelsHigh() : 1;
+        t.clip = {0, 0, t.width, t.height};
+        t.texture = texture;
+        if (texture) texture->retain();
+        s.targets.push_back(t);
+        return;
+    }
     if (texture != nullptr && texture->backend() != nullptr && texture->backend()->surface != nullptr) {
         t.surface = texture->backend()->surface;
         t.texture = texture;
@@ -438,7 +640,7 @@ void Renderer::beginTarget(Texture* texture) {
 void Renderer::endTarget() {
     State& s = *_state;
     State::Target* t = s.current();
-    if (t == nullptr || t->group || t->cr == s.frameCr) return;
+    if (t == nullptr || t->group || t->frame) return;
     Texture* texture = t->texture;
     cairo_surface_t* scratch = texture ? nullptr : t->surface;
     s.popTarget();
@@ -460,9 +662,11 @@ int Renderer::targetHeight() const {
 void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& dest, const DrawContext& ctx,
                            const QuadStyle& style) {
     State::Target* t = _state->current();
-    if (t == nullptr || texture == nullptr || texture->backend() == nullptr) return;
-    Texture::Backend* b = texture->backend();
-    if (b->surface == nullptr || b->surface == t->surface) return;  // never into itself
+    if (t == nullptr || texture == nullptr) return;
+    // A picture still being decoded is waited for only when it is really drawn.
+    const bool loaded = texture->isLoaded();
+    if (loaded && (texture->backend()->surface == nullptr || texture->backend()->surface == t->surface))
+        return;  // never into itself
     float alpha = ctx.opacity * style.tint.a;
     if (!(alpha > 0.5f / 255.f)) return;
     if (!(tr.size.width > 0.f && tr.size.height > 0.f && dest.size.width > 0.f && dest.size.height > 0.f)) return;
@@ -476,16 +680,27 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
     texToNode.ty = style.flipY ? dest.origin.y - tr.origin.y * sy : dest.getMaxY() + tr.origin.y * sy;
     cairo_matrix_t m = deviceMatrix(texToNode.then(ctx.world), t->height);
     if (!usable(m)) return;
-    if (deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height).intersect(t->clip).empty()) return;
+    Box shape = deviceBox(m, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height).intersect(t->clip);
+    if (shape.empty()) return;
 
     Color4F tintF(ctx.color.r / 255.f * style.tint.r, ctx.color.g / 255.f * style.tint.g,
                   ctx.color.b / 255.f * style.tint.b, 1.f);
     Color3B tint{toByte(tintF.r), toByte(tintF.g), toByte(tintF.b)};
+    const Box target{0, 0, t->width, t->height};
     pixman_op_t op;
     if (t->clipIsBox && pixmanOperator(style.blend, &op)) {
-        drawQuadFast(*t, b, tr, m, op, tintF, alpha);
+        Box quad = quadBox(tr, m);
+        Box box = quad.intersect(t->clip).intersect(target);
+        // An upright opaque picture drawn over, untinted and unfaded, replaces every pixel of
+        // its box.
+        bool opaque = op == PIXMAN_OP_OVER && isUpright(m) && isWhite(tintF) && isOpaqueAlpha(alpha) &&
+                      texture->isKnownOpaque();
+        if (!_state->admit(box, texture, opaque)) return;
+        drawQuadFast(*_state, *t, const_cast<Texture*>(texture), tr, m, op, tintF, alpha, quad, box);
         return;
     }
+    if (!_state->admit(shape.intersect(target), texture, false)) return;
+    Texture::Backend* b = texture->backend();
     cairo_pattern_t* pattern = b->patternFor(tint);
     if (pattern == nullptr) return;
     cairo_pattern_set_filter(pattern, filterFor(m));
@@ -522,6 +737,7 @@ void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill,
         if (!finite(p)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
+    if (!_state->admit(t->clip, &kPathOp, false)) return;
     cairo_t* cr = t->cr;
     cairo_set_matrix(cr, &m);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -549,6 +765,7 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
         return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
+    if (!_state->admit(t->clip, &kPathOp, false)) return;
     cairo_t* cr = t->cr;
     cairo_set_matrix(cr, &m);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -567,6 +784,7 @@ void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color, c
     if (t == nullptr || !(radius > 0.f) || !std::isfinite(radius) || color.a <= 0.f || !finite(centre)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
+    if (!_state->admit(t->clip, &kPathOp, false)) return;
     cairo_t* cr = t->cr;
     cairo_set_matrix(cr, &m);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -585,6 +803,7 @@ void Renderer::drawTriangleStrip(const std::vector<Vec2>& v, const std::vector<C
         if (!finite(p)) return;
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
     if (!usable(m)) return;
+    if (!_state->admit(t->clip, &kStripOp, false)) return;
     cairo_t* cr = t->cr;
     cairo_set_matrix(cr, &m);
     cairo_set_operator(cr, operatorFor(blend));
@@ -672,16 +891,21 @@ void Renderer::drawTriangleStrip(const std::vector<Vec2>& v, const std::vector<C
 void Renderer::pushClipRect(const Rect& rect, const DrawContext& ctx) {
     State::Target* t = _state->current();
     if (t == nullptr) return;
+    // While measuring there is no context: only the clip box is kept.
     cairo_t* cr = t->cr;
-    cairo_save(cr);
     t->clipStack.emplace_back(t->clip, t->clipIsBox);
     cairo_matrix_t m = deviceMatrix(ctx.world, t->height);
-    cairo_new_path(cr);
-    cairo_identity_matrix(cr);
+    if (cr) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_identity_matrix(cr);
+    }
     if (!usable(m) || !(rect.size.width > 0.f) || !(rect.size.height > 0.f)) {
         // Nothing gets through a degenerate clip.
-        cairo_rectangle(cr, 0, 0, 0, 0);
-        cairo_clip(cr);
+        if (cr) {
+            cairo_rectangle(cr, 0, 0, 0, 0);
+            cairo_clip(cr);
+        }
         t->clip = {0, 0, 0, 0};
         return;
     }
@@ -694,13 +918,17 @@ void Renderer::pushClipRect(const Rect& rect, const DrawContext& ctx) {
         Box b{px(std::min(x0, x1)), px(std::min(y0, y1)), px(std::max(x0, x1)), px(std::max(y0, y1))};
         t->clip = t->clip.intersect(b);
         if (t->clip.empty()) t->clip = {0, 0, 0, 0};
-        cairo_rectangle(cr, t->clip.x0, t->clip.y0, t->clip.x1 - t->clip.x0, t->clip.y1 - t->clip.y0);
-        cairo_clip(cr);
+        if (cr) {
+            cairo_rectangle(cr, t->clip.x0, t->clip.y0, t->clip.x1 - t->clip.x0, t->clip.y1 - t->clip.y0);
+            cairo_clip(cr);
+        }
         return;
     }
-    cairo_set_matrix(cr, &m);
-    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    cairo_clip(cr);
+    if (cr) {
+        cairo_set_matrix(cr, &m);
+        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_clip(cr);
+    }
     t->clip = t->clip.intersect(deviceBox(m, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
     t->clipIsBox = false;
 }
@@ -708,7 +936,7 @@ void Renderer::pushClipRect(const Rect& rect, const DrawContext& ctx) {
 void Renderer::popClip() {
     State::Target* t = _state->current();
     if (t == nullptr || t->clipStack.empty()) return;
-    cairo_restore(t->cr);
+    if (t->cr) cairo_restore(t->cr);
     t->clip = t->clipStack.back().first;
     t->clipIsBox = t->clipStack.back().second;
     t->clipStack.pop_back();
@@ -721,13 +949,15 @@ void Renderer::pushGroup() {
     State::Target* parent = s.current();
     int w = parent ? parent->width : 1, h = parent ? parent->height : 1;
     State::Target t;
-    t.surface = s.takeSurface(w, h);
     t.width = w;
     t.height = h;
     t.clip = {0, 0, w, h};
     t.group = true;
-    clearBox(t.surface, t.clip);
-    t.cr = cairo_create(t.surface);
+    if (!s.measuring) {
+        t.surface = s.takeSurface(w, h);
+        clearBox(t.surface, t.clip);
+        t.cr = cairo_create(t.surface);
+    }
     s.targets.push_back(t);
 }
 
@@ -741,8 +971,10 @@ void Renderer::pushGroup(const Rect& bounds) {
               .intersect(Box{0, 0, t->width, t->height});
     if (box.empty()) box = {0, 0, 0, 0};
     t->clip = box;
-    cairo_rectangle(t->cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    cairo_clip(t->cr);
+    if (t->cr) {
+        cairo_rectangle(t->cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        cairo_clip(t->cr);
+    }
 }
 
 Renderer::LayerPtr Renderer::popGroup() {
@@ -759,7 +991,8 @@ Renderer::LayerPtr Renderer::popGroup() {
 
 void Renderer::drawLayer(const Layer& layer, float opacity, const BlendFunc& blend) {
     State::Target* t = _state->current();
-    if (t == nullptr || layer.surface == nullptr || layer.box.empty() || !(opacity > 0.5f / 255.f)) return;
+    if (t == nullptr || layer.box.empty() || !(opacity > 0.5f / 255.f)) return;
+    if (!_state->admit(layer.box.intersect(t->clip), &kLayerOp, false) || layer.surface == nullptr) return;
     cairo_t* cr = t->cr;
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, operatorFor(blend));
@@ -780,10 +1013,15 @@ void Renderer::drawLayer(const Layer& layer, float opacity, const BlendFunc& ble
 
 void Renderer::drawLayerMasked(const Layer& content, Layer& mask, float alphaThreshold, bool inverted) {
     State::Target* t = _state->current();
-    if (t == nullptr || content.surface == nullptr || mask.surface == nullptr) return;
-    int w = cairo_image_surface_get_width(mask.surface), h = cairo_image_surface_get_height(mask.surface);
-    Box region = content.box.intersect(Box{0, 0, w, h});
+    if (t == nullptr) return;
+    // Layers are of the target's size.
+    Box region = content.box.intersect(Box{0, 0, t->width, t->height});
     if (!inverted) region = region.intersect(mask.box);
+    if (region.empty()) return;
+    if (!_state->admit(region.intersect(t->clip), &kLayerOp, false)) return;
+    if (content.surface == nullptr || mask.surface == nullptr) return;
+    int w = cairo_image_surface_get_width(mask.surface), h = cairo_image_surface_get_height(mask.surface);
+    region = region.intersect(Box{0, 0, w, h});
     if (region.empty()) return;
 
     // Turn the mask's alpha into coverage over the region, in place.
@@ -818,9 +1056,10 @@ void Renderer::drawLayerMasked(const Layer& content, Layer& mask, float alphaThr
 
 void Renderer::drawLayerTiles(const Layer& layer, const Rect& gridRect, const TileGrid& grid) {
     State::Target* t = _state->current();
-    if (t == nullptr || layer.surface == nullptr || grid.cols <= 0 || grid.rows <= 0 ||
+    if (t == nullptr || grid.cols <= 0 || grid.rows <= 0 ||
         grid.scale.size() < static_cast<size_t>(grid.cols * grid.rows))
         return;
+    if (!_state->admit(t->clip, &kLayerOp, false) || layer.surface == nullptr) return;
     // What lies outside the grid is drawn as it is.
     cairo_t* cr = t->cr;
     double gx = gridRect.origin.x, gyTop = t->height - gridRect.getMaxY();

@@ -39,8 +39,19 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws `root` (normally the running scene) into a frame of the given size.
+    // Draws `root` (normally the running scene) into a frame of the given size. What a later
+    // opaque, upright, untinted picture covers whole is not drawn (the frame's clear
+    // included), and a large scaled picture drawn the same way again is copied from a scaled
+    // copy of it; neither changes a pixel.
     void renderScene(Node* root, int width, int height, Color4B clear = {0, 0, 0, 255});
+    // Switches both shortcuts off (they are on by default): everything is then drawn straight,
+    // the reference they are checked against.
+    void setShortcuts(bool on);
+    bool hasShortcuts() const;
+    // What the last frame left out: primitives covered by later opaque pictures, and whether
+    // the clear was (tests and benchmarks).
+    size_t skippedLastFrame() const;
+    bool clearSkippedLastFrame() const;
     // The last frame, straight-alpha RGBA rows from the top.
     Image frameImage() const;
     int frameWidth() const;
@@ -52,6 +63,9 @@ public:
     // Renders the running scene at the window size and writes a PNG; false when there is no
     // scene or the file cannot be written.
     bool saveScreenshot(const std::string& path);
+    // Writes the last frame as a PNG (RGB, since frames are opaque; RGBA when they are not);
+    // false before the first frame or when the file cannot be written.
+    bool saveFrame(const std::string& path) const;
 
     // Drawing into a texture instead (render targets): the texture's pixel rows are the
     // window's, top row first, so window point (x, y) lands on pixel (x, height - y). Targets

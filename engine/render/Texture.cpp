@@ -1,10 +1,14 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodecs.h"
+#include "engine/render/PictureLoad.h"
+#include "engine/render/PixelMemory.h"
 #include "engine/render/TextureBackend.h"
 
 namespace eng {
@@ -13,14 +17,31 @@ namespace eng {
 
 namespace pixels {
 
-cairo_surface_t* surfaceFromImage(const Image& image, bool* opaque) {
-    if (image.isEmpty()) return nullptr;
-    int w = image.getWidth(), h = image.getHeight();
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+namespace {
+const cairo_user_data_key_t kOwnPixels{};
+}
+
+cairo_surface_t* surfaceFromDecoded(codec::Surface&& decoded) {
+    std::unique_ptr<uint8_t, codec::PixelsDeleter> pixels = std::move(decoded.pixels);
+    if (pixels == nullptr || decoded.width <= 0 || decoded.height <= 0 ||
+        decoded.stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, decoded.width))
+        return nullptr;
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(pixels.get(), CAIRO_FORMAT_ARGB32, decoded.width, decoded.height, decoded.stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kOwnPixels, pixels.get(), release) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
+    pixels.release();  // the surface frees them
+    return s;
+}
+
+cairo_surface_t* surfaceFromImage(const Image& image, bool* opaque) {
+    if (image.isEmpty()) return nullptr;
+    int w = image.getWidth(), h = image.getHeight();
+    cairo_surface_t* s = newSurface(w, h);
+    if (s == nullptr) return nullptr;
     cairo_surface_flush(s);
     unsigned char* dst = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
@@ -78,6 +99,17 @@ Image imageFromSurface(cairo_surface_t* surface) {
     return image;
 }
 
+bool savePng(cairo_surface_t* surface, const std::string& path, bool keepAlpha) {
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_flush(surface);
+    std::string encoded;
+    if (!codec::encodeSurfacePng(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                                 cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                                 keepAlpha, encoded))
+        return false;
+    return FileUtils::writeFileAtomically(path, encoded);
+}
+
 }  // namespace pixels
 
 // --- backend ---
@@ -126,8 +158,14 @@ void Texture::Backend::touch() {
     opaque = false;
 }
 
-int Texture::Backend::width() const { return surface ? cairo_image_surface_get_width(surface) : 0; }
-int Texture::Backend::height() const { return surface ? cairo_image_surface_get_height(surface) : 0; }
+int Texture::Backend::width() const {
+    if (surface) return cairo_image_surface_get_width(surface);
+    return load ? loadWidth : 0;
+}
+int Texture::Backend::height() const {
+    if (surface) return cairo_image_surface_get_height(surface);
+    return load ? loadHeight : 0;
+}
 
 void Texture::Backend::dropImage() {
     if (_image) pixman_image_unref(_image);
@@ -185,7 +223,8 @@ Texture::Backend::Tinted* Texture::Backend::tinted(const Color3B& tint) {
     }
     int w = width(), h = height();
     cairo_surface_flush(surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* copy = pixels::newSurface(w, h);
+    if (copy == nullptr) copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
     const unsigned char* src = cairo_image_surface_get_data(surface);
     unsigned char* dst = cairo_image_surface_get_data(copy);
     if (src != nullptr && dst != nullptr) {
@@ -223,13 +262,65 @@ Texture* createTextureWithSurface(cairo_surface_t* surface) {
     return Texture::createWithBackend(std::move(backend));
 }
 
+Texture* createLoadingTexture(std::shared_ptr<PictureLoad> load, int width, int height, bool opaque) {
+    if (load == nullptr || width <= 0 || height <= 0) return nullptr;
+    auto backend = std::make_unique<Texture::Backend>();
+    backend->load = std::move(load);
+    backend->loadWidth = width;
+    backend->loadHeight = height;
+    backend->loadOpaque = opaque;
+    return Texture::createWithBackend(std::move(backend));
+}
+
 // --- texture ---
 
 Texture::Texture() = default;
 Texture::~Texture() = default;
 
+Texture::Backend* Texture::backend() const {
+    if (_backend && _backend->load) finishLoading();
+    return _backend.get();
+}
+
+bool Texture::isLoaded() const { return _backend && _backend->load == nullptr; }
+
+bool Texture::isKnownOpaque() const {
+    if (_backend == nullptr) return false;
+    return _backend->load ? _backend->loadOpaque : _backend->opaque;
+}
+
+bool Texture::isPlaceholder() const {
+    if (_backend && _backend->load) finishLoading();
+    return _placeholder;
+}
+
+void Texture::finishLoading() const {
+    std::shared_ptr<PictureLoad> load = std::move(_backend->load);
+    int w = _backend->loadWidth, h = _backend->loadHeight;
+    codec::Surface& decoded = load->finish();
+    bool opaque = decoded.opaque;
+    // The header promised this size; anything else is a damaged file.
+    cairo_surface_t* s =
+        decoded.width == w && decoded.height == h ? pixels::surfaceFromDecoded(std::move(decoded)) : nullptr;
+    if (s == nullptr) {
+        std::fprintf(stderr, "warning: picture \"%s\" is missing or unreadable; drawing a placeholder\n",
+                     load->path().c_str());
+        s = pixels::newSurface(w, h);
+        if (s == nullptr) s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 1, 0, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        _placeholder = true;
+        opaque = true;
+    }
+    _backend->adopt(s);
+    _backend->opaque = opaque;
+}
+
 Texture* Texture::createWithBackend(std::unique_ptr<Backend> backend) {
-    if (!backend || backend->surface == nullptr) return nullptr;
+    if (!backend || (backend->surface == nullptr && backend->load == nullptr)) return nullptr;
     auto* t = new Texture();
     t->_backend = std::move(backend);
     t->autorelease();
@@ -246,18 +337,22 @@ Texture* Texture::createWithImage(const Image& image) {
 
 Texture* Texture::createBlank(int width, int height) {
     if (!codec::sizeAllowed(width, height)) return nullptr;
-    return createTextureWithSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    return createTextureWithSurface(pixels::newSurface(width, height));
 }
 
 int Texture::getPixelsWide() const { return _backend ? _backend->width() : 0; }
 int Texture::getPixelsHigh() const { return _backend ? _backend->height() : 0; }
 
-Image Texture::readPixels() const { return _backend ? pixels::imageFromSurface(_backend->surface) : Image(); }
+Image Texture::readPixels() const { return _backend ? pixels::imageFromSurface(backend()->surface) : Image(); }
 
 void Texture::updateWithImage(const Image& image) {
     bool opaque = false;
     cairo_surface_t* s = pixels::surfaceFromImage(image, &opaque);
     if (s == nullptr) return;
+    if (_backend->load) {
+        _backend->load->cancel();
+        _backend->load.reset();
+    }
     _backend->adopt(s);
     _backend->opaque = opaque;
 }

@@ -6,6 +6,8 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -14,12 +16,18 @@
 namespace eng {
 
 class Image;
+class PictureLoad;
 
 struct Texture::Backend {
     cairo_surface_t* surface = nullptr;  // ARGB32, premultiplied
     cairo_pattern_t* pattern = nullptr;  // on `surface`, padded at the edges
     uint64_t version = 0;                // changes whenever the pixels do
     bool opaque = false;                 // every pixel fully opaque
+    // A picture file still being decoded, of the size its header gives (and opaque when the
+    // header promises it); `surface` is null until Texture::backend() puts the pixels in place.
+    std::shared_ptr<PictureLoad> load;
+    int loadWidth = 0, loadHeight = 0;
+    bool loadOpaque = false;
 
     Backend() = default;
     ~Backend();
@@ -40,13 +48,16 @@ struct Texture::Backend {
     pixman_image_t* imageFor(const Color3B& tint);
 
     // A large upright picture drawn scaled the same way frame after frame (a background) is
-    // scaled once and then copied. The renderer keeps the copy here, with what it was made for.
+    // scaled once and then copied. The renderer keeps the copy of the part on the target here,
+    // with what it was made for.
     struct ScaledCopy {
         uint64_t version = 0;
         Color3B tint;
         int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;  // part of the texture
         double xx = 0, yy = 0, fx = 0, fy = 0;    // scale and sub-pixel offset on the target
-        int width = 0, height = 0;
+        int quadWidth = 0, quadHeight = 0;        // the whole quad on the target
+        int ox = 0, oy = 0;                       // where the copied part starts in the quad
+        int width = 0, height = 0;                // the copied part
         int seen = 0;                     // draws in a row with these settings
         pixman_image_t* image = nullptr;  // made on the second such draw
         void drop() {
@@ -73,15 +84,26 @@ private:
     Tinted* tinted(const Color3B& tint);
 };
 
+namespace codec {
+struct Surface;
+}
+
 namespace pixels {
+// Takes over decoded pixels as a surface (null on failure; the pixels are freed either way).
+cairo_surface_t* surfaceFromDecoded(codec::Surface&& decoded);
 // Straight RGBA rows to a new premultiplied ARGB32 surface (null on failure).
 cairo_surface_t* surfaceFromImage(const Image& image, bool* opaque = nullptr);
 // A premultiplied ARGB32 surface back to straight RGBA.
 Image imageFromSurface(cairo_surface_t* surface);
+// Writes the surface as a PNG file (atomically), without a straight-alpha copy of it: RGB when
+// it is opaque or `keepAlpha` is false, else RGBA. False when it cannot be written.
+bool savePng(cairo_surface_t* surface, const std::string& path, bool keepAlpha);
 }  // namespace pixels
 
 // A texture made around a surface (render targets, labels). Takes over `surface`; null when
 // the surface is null or broken.
 Texture* createTextureWithSurface(cairo_surface_t* surface);
+// A texture whose pixels `load` is still decoding; its size is the file header's.
+Texture* createLoadingTexture(std::shared_ptr<PictureLoad> load, int width, int height, bool opaque);
 
 }  // namespace eng

@@ -2,13 +2,19 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageCodecs.h"
+#include "engine/render/PictureLoad.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureBackend.h"
 
 namespace eng {
 
@@ -25,6 +31,41 @@ struct TextureCache::Entries {
     std::unordered_map<std::string, Texture*> byPath;
     std::map<std::pair<int, int>, Texture*> placeholders;
     std::set<std::string> warned;
+
+    // Loading ahead: the paths asked for under each key, the key being recorded now, and the
+    // paths to load at the next purge.
+    std::unordered_map<std::string, std::vector<std::string>> groups;
+    std::string recordingKey;
+    std::vector<std::string> recording;
+    std::unordered_set<std::string> recorded;
+    std::vector<std::string> nextPurge;
+    // Decoding ahead, not asked for yet; and cached textures held through the purge.
+    std::unordered_map<std::string, std::shared_ptr<PictureLoad>> ahead;
+    std::vector<Texture*> kept;
+
+    void remember(const std::string& path) {
+        if (!recordingKey.empty() && recorded.insert(path).second) recording.push_back(path);
+    }
+    void dropAhead() {
+        for (auto& [path, load] : ahead) load->cancel();
+        ahead.clear();
+        for (Texture* t : kept) t->release();
+        kept.clear();
+    }
+    // At the purge, before unused textures go.
+    void startAhead() {
+        std::vector<std::string> paths;
+        paths.swap(nextPurge);
+        for (const std::string& path : paths) {
+            auto cached = byPath.find(path);
+            if (cached != byPath.end()) {
+                cached->second->retain();
+                kept.push_back(cached->second);
+            } else if (ahead.find(path) == ahead.end()) {
+                ahead.emplace(path, PictureLoad::start(path));
+            }
+        }
+    }
 };
 
 TextureCache& TextureCache::getInstance() {
@@ -34,17 +75,53 @@ TextureCache& TextureCache::getInstance() {
 }
 
 TextureCache::TextureCache() : _entries(std::make_unique<Entries>()) {
-    Engine::getInstance().addPurgeHook("textures", [this] { removeUnusedTextures(); });
+    Engine::getInstance().addPurgeHook("textures", [this] {
+        _entries->startAhead();
+        removeUnusedTextures();
+    });
 }
+
+namespace {
+
+// A texture for a picture decoded ahead; null when it could not be decoded.
+Texture* textureFromDecoded(codec::Surface& decoded) {
+    bool opaque = decoded.opaque;
+    Texture* texture = createTextureWithSurface(pixels::surfaceFromDecoded(std::move(decoded)));
+    if (texture) texture->backend()->opaque = opaque;
+    return texture;
+}
+
+}  // namespace
 
 Texture* TextureCache::addImage(const std::string& name) {
     std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) return nullptr;
+    _entries->remember(path);
     auto it = _entries->byPath.find(path);
     if (it != _entries->byPath.end()) return it->second;
-    Image image;
-    if (!image.initWithFile(path)) return nullptr;
-    Texture* texture = Texture::createWithImage(image);
+
+    std::shared_ptr<PictureLoad> load;
+    auto ahead = _entries->ahead.find(path);
+    if (ahead != _entries->ahead.end()) {
+        load = std::move(ahead->second);
+        _entries->ahead.erase(ahead);
+    }
+    Texture* texture = nullptr;
+    if (load && load->isDone()) {
+        texture = textureFromDecoded(load->finish());
+    } else {
+        // The size now, from the header; the pixels from a worker.
+        std::optional<std::string> bytes = FileUtils::readFile(path);
+        int w = 0, h = 0;
+        bool opaque = false;
+        if (!bytes ||
+            !codec::readSize(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), w, h, &opaque)) {
+            if (load) load->cancel();
+            return nullptr;
+        }
+        if (!load) load = PictureLoad::start(path, std::move(*bytes));
+        texture = createLoadingTexture(std::move(load), w, h, opaque);
+    }
     if (texture == nullptr) return nullptr;
     texture->retain();  // the cache's reference; the autoreleased one goes with the pool
     texture->_path = path;
@@ -73,9 +150,28 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    _entries->dropAhead();
+    _entries->groups.clear();
+    _entries->recordingKey.clear();
+    _entries->recording.clear();
+    _entries->recorded.clear();
+    _entries->nextPurge.clear();
     for (auto& [path, texture] : _entries->byPath) texture->release();
     _entries->byPath.clear();
 }
+
+void TextureCache::loadAhead(const std::string& key) {
+    Entries& e = *_entries;
+    e.dropAhead();
+    if (!e.recordingKey.empty()) e.groups[e.recordingKey] = std::move(e.recording);
+    auto group = e.groups.find(key);
+    e.nextPurge = group != e.groups.end() ? group->second : std::vector<std::string>();
+    e.recordingKey = key;
+    e.recording.clear();
+    e.recorded.clear();
+}
+
+size_t TextureCache::loadedAheadCount() const { return _entries->ahead.size() + _entries->kept.size(); }
 
 size_t TextureCache::size() const { return _entries->byPath.size(); }
 

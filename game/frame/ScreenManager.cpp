@@ -1,10 +1,12 @@
 #include "game/frame/ScreenManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "game/frame/BaseView.h"
 #include "game/frame/ButtonLayer.h"
@@ -113,6 +115,8 @@ void ScreenManager::changeScene(CURRENTSCENE scene, bool withLoading) {
     }
 
     currentScene = scene;
+    // What the scene showed last time is decoded behind the curtain, before it is built.
+    eng::TextureCache::getInstance().loadAhead("scene " + std::to_string(scene));
     if (ButtonLayer* bar = ButtonLayer::getInstance()) bar->setNextVisible(false);
     EffectLayer* effectLayer = EffectLayer::getInstance();
     if (effectLayer != nullptr) effectLayer->removeAllChildren();

@@ -1,6 +1,7 @@
 #include "game/promo/PromoHttp.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
@@ -16,11 +17,60 @@
 namespace game {
 namespace promo {
 
+namespace {
+
+// Bytes of the decoded pictures handed out by decodePicture and still alive.
+size_t keptBytes = 0;
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i >= text.size()) return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isHttpUrl(const std::string& url) {
+    const size_t scheme = startsWithNoCase(url, "http://") ? 7 : startsWithNoCase(url, "https://") ? 8 : 0;
+    return scheme != 0 && url.size() > scheme;
+}
+
+bool isStoreLink(const std::string& link) {
+    if (link.empty()) return false;
+    if (isHttpUrl(link)) {
+        for (unsigned char c : link)
+            if (c <= ' ' || c == 0x7f) return false;
+        return true;
+    }
+    for (unsigned char c : link) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::string serverUrl() {
     std::string url = eng::HostSettings::getInstance().get(eng::HostSettings::kServerUrl);
+    if (!url.empty() && !isHttpUrl(url)) {
+        // Said once per value: the promotion side then stays off.
+        static std::string refused;
+        if (refused != url) {
+            refused = url;
+            std::fprintf(stderr, "lunavelle: promotion server \"%s\" is not an http:// or https:// URL; nothing is sent\n",
+                         url.c_str());
+        }
+        return "";
+    }
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
 }
+
+std::string formBody(const Fields& fields) { return eng::HttpClient::formBody(fields); }
 
 bool post(const std::string& endpoint, const std::string& body, const std::string& tag,
           eng::HttpClient::Callback callback) {
@@ -32,27 +82,38 @@ bool post(const std::string& endpoint, const std::string& body, const std::strin
 }
 
 void getPicture(const std::string& url, eng::HttpClient::Callback callback) {
-    eng::HttpClient::getInstance().get(url, "http_downAD", std::move(callback));
+    getPicture(url, "http_downAD", std::move(callback));
+}
+
+void getPicture(const std::string& url, const std::string& tag, eng::HttpClient::Callback callback) {
+    // The HTTP client fetches only http and https; anything else fails like a lost reply.
+    eng::HttpClient::getInstance().get(url, tag, std::move(callback));
 }
 
 bool isAnswer(const eng::HttpResponse& response) { return response.success && response.status == 200; }
 
+bool parseReply(const std::string& body, rapidjson::Document& doc) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+    return !doc.HasParseError();
+}
+
 const rapidjson::Value* replyData(const eng::HttpResponse& response, rapidjson::Document& doc) {
     if (!isAnswer(response)) return nullptr;
-    doc.Parse(response.body.c_str(), response.body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return nullptr;
+    if (!parseReply(response.body, doc) || !doc.IsObject()) return nullptr;
     auto data = doc.FindMember("data");
     if (data == doc.MemberEnd() || !data->value.IsObject()) return nullptr;
     return &data->value;
 }
 
 std::string text(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return "";
     auto member = object.FindMember(name);
     if (member == object.MemberEnd() || !member->value.IsString()) return "";
     return std::string(member->value.GetString(), member->value.GetStringLength());
 }
 
 int intValue(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return 0;
     auto member = object.FindMember(name);
     if (member == object.MemberEnd()) return 0;
     const rapidjson::Value& v = member->value;
@@ -60,20 +121,31 @@ int intValue(const rapidjson::Value& object, const char* name) {
     return 0;
 }
 
-std::vector<std::string> texts(const rapidjson::Value& object, const char* name) {
+std::vector<std::string> texts(const rapidjson::Value& object, const char* name, size_t limit) {
     std::vector<std::string> out;
+    if (!object.IsObject()) return out;
     auto member = object.FindMember(name);
     if (member == object.MemberEnd() || !member->value.IsArray()) return out;
-    for (const rapidjson::Value& element : member->value.GetArray())
+    for (const rapidjson::Value& element : member->value.GetArray()) {
+        if (out.size() >= limit) break;
         if (element.IsString()) out.emplace_back(element.GetString(), element.GetStringLength());
+    }
     return out;
 }
 
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes) {
-    auto image = std::make_shared<eng::Image>();
-    image->initWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return image;
+    eng::Image decoded;
+    decoded.initWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const size_t size = decoded.getDataSize();
+    if (size > kPictureBudget - keptBytes) return std::make_shared<eng::Image>();
+    keptBytes += size;
+    return std::shared_ptr<eng::Image>(new eng::Image(std::move(decoded)), [size](eng::Image* image) {
+        keptBytes -= size;
+        delete image;
+    });
 }
+
+size_t keptPictureBytes() { return keptBytes; }
 
 
 void setPicture(eng::Node* node, const eng::Image& image) {
@@ -91,10 +163,12 @@ void readAdvertFields(const rapidjson::Value& data, AdvertFields& advert) {
     advert.ios_id = text(data, "ios_id");
 }
 
-std::string advertListBody() {
+Fields advertListFields() {
     QzADManager* ids = QzADManager::getInstance();
-    return "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode() + "&mac_ip=" + ids->getMac_Ip();
+    return {{"country", ids->getCountry()}, {"app_code", ids->getAppCode()}, {"mac_ip", ids->getMac_Ip()}};
 }
+
+std::string advertListBody() { return formBody(advertListFields()); }
 
 const eng::Image* pictureAt(const std::vector<std::shared_ptr<eng::Image>>& images, int index) {
     if (index < 0 || static_cast<size_t>(index) >= images.size()) return nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -17,28 +19,56 @@ class Node;
 namespace game {
 namespace promo {
 
-// The promotion server's base URL from the host settings; "" when none is set.
-std::string serverUrl();
+// Picture slots of the house-advert strips: a list of pictures from a reply is read up to
+// this many, the rest is dropped unread.
+constexpr size_t kAdvertPictureSlots = 3;
+// Apps of the promoted-apps list kept from a reply (twelve rows of the more-games list).
+constexpr size_t kMaxApps = 48;
+// Bytes of decoded pictures the promotion side keeps at any time, all feeds and app icons
+// together; a picture that would go beyond it is kept as an empty picture.
+constexpr size_t kPictureBudget = 64u * 1024u * 1024u;
 
-// POSTs `body` as it is to <server>/v1/api/<endpoint>. Returns false, sending nothing, when no
-// server is set.
+// The promotion server's base URL from the host settings, without trailing slashes; "" when
+// none is set, and "" (with one warning on standard error) when it is not an http or https
+// URL.
+std::string serverUrl();
+// "http://" or "https://" followed by something.
+bool isHttpUrl(const std::string& url);
+// What the Java part may be asked to open for a promoted app or advert: a package id
+// (letters, digits, "_" and "." only) or an http or https store link without spaces or
+// control characters.
+bool isStoreLink(const std::string& link);
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+// "a=1&b=x%26y": the fields in order, names and values URL-encoded.
+std::string formBody(const Fields& fields);
+
+// POSTs an encoded body to <server>/v1/api/<endpoint>. Returns false, sending nothing, when
+// no server is set.
 bool post(const std::string& endpoint, const std::string& body, const std::string& tag,
           eng::HttpClient::Callback callback = {});
-// GETs a picture, tag "http_downAD".
+// GETs a picture, tag "http_downAD" unless another is given.
 void getPicture(const std::string& url, eng::HttpClient::Callback callback);
+void getPicture(const std::string& url, const std::string& tag, eng::HttpClient::Callback callback);
 
 // A reply counts as an answer only when the transfer succeeded with status 200.
 bool isAnswer(const eng::HttpResponse& response);
 
+// Parses a reply body into `doc` without recursion, so no nesting depth can exhaust the
+// stack. False when it is not JSON.
+bool parseReply(const std::string& body, rapidjson::Document& doc);
 // Parses an answered reply and finds its "data" object; null when the reply is no answer, does
 // not parse, or has no object "data".
 const rapidjson::Value* replyData(const eng::HttpResponse& response, rapidjson::Document& doc);
 
 // Members of a reply object: a missing or mistyped text reads as "", a missing or mistyped
-// integer as 0, a missing array or non-text elements give nothing.
+// integer as 0; a value that is not an object has no members.
 std::string text(const rapidjson::Value& object, const char* name);
 int intValue(const rapidjson::Value& object, const char* name);
-std::vector<std::string> texts(const rapidjson::Value& object, const char* name);
+// A picture list: the text elements of an array member, at most `limit` of them; non-text
+// elements are skipped, a missing or mistyped member gives nothing.
+std::vector<std::string> texts(const rapidjson::Value& object, const char* name,
+                               size_t limit = kAdvertPictureSlots);
 
 // The members every advert of the promotion server carries.
 struct AdvertFields {
@@ -50,12 +80,17 @@ struct AdvertFields {
 };
 // Reads them from a reply's "data"; a missing or mistyped member reads as 0 or "".
 void readAdvertFields(const rapidjson::Value& data, AdvertFields& advert);
-// The body of an advert-list request: country, application code and install id.
+// The fields of an advert-list request: country, application code and install id.
+Fields advertListFields();
+// The same, encoded as a body.
 std::string advertListBody();
 
-// Decodes a picture reply; an undecodable body gives an empty picture.
+// Decodes a picture reply; an undecodable body, or one that would take the pictures kept
+// beyond kPictureBudget, gives an empty picture. Its bytes count against the budget for as
+// long as the picture lives.
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes);
-
+// Bytes of decoded pictures alive now.
+size_t keptPictureBytes();
 
 // Picture `index` of an advert's list, or null while it is still coming or out of range.
 const eng::Image* pictureAt(const std::vector<std::shared_ptr<eng::Image>>& images, int index);

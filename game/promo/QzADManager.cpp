@@ -2,13 +2,16 @@
 
 #include <map>
 
+#include "engine/base/Create.h"
 #include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/java/JavaBridge.h"
 #include "game/frame/LocalManager.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
 #include "game/frame/Singletons.h"
 #include "game/promo/PromoHttp.h"
+#include "game/promo/QzADView.h"
 #include "game/promo/SDKManager.h"
 
 namespace game {
@@ -92,19 +95,23 @@ void reportReply(const eng::HttpResponse& response) { QzADManager::getInstance()
 }  // namespace
 
 void QzADManager::onShowADHttp(int advertId) {
-    promo::post("advertSuccess", promo::advertListBody() + "&advert_id=" + std::to_string(advertId), "http_showAD",
-                reportReply);
+    promo::Fields fields = promo::advertListFields();
+    fields.emplace_back("advert_id", std::to_string(advertId));
+    promo::post("advertSuccess", promo::formBody(fields), "http_showAD", reportReply);
 }
 
 void QzADManager::onClickADHttp(const std::string& advertCode) {
-    promo::post("click", "country=" + getCountry() + "&app_code=" + appCode + "&advert_code=" + advertCode,
+    promo::post("click",
+                promo::formBody({{"country", getCountry()}, {"app_code", appCode}, {"advert_code", advertCode}}),
                 "http_clickAD", reportReply);
 }
 
 void QzADManager::onSetUpADHttp(const std::string& advertBag) {
     promo::post("setup",
-                "country=" + getCountry() + "&app_code=" + appCode + "&advert_bag=" + advertBag +
-                    "&mac_ip=" + getMac_Ip(),
+                promo::formBody({{"country", getCountry()},
+                                 {"app_code", appCode},
+                                 {"advert_bag", advertBag},
+                                 {"mac_ip", getMac_Ip()}}),
                 "http_setupAD", reportReply);
 }
 
@@ -124,9 +131,11 @@ void QzADManager::showQzAD() {
         onDownADHttp();
         return;
     }
-    // TODO(promotion interstitial): add the image interstitial to the running scene at z-order
-    // 100 once it exists; until then only the impression is reported.
-    onShowADHttp(advert.advert_id);
+    const int advertId = advert.advert_id;
+    if (eng::Scene* scene = eng::Engine::getInstance().getRunningScene()) {
+        if (QzADView* view = eng::create<QzADView>()) scene->addChild(view, kPanelZOrder);
+    }
+    onShowADHttp(advertId);
 }
 
 void QzADManager::onLoadADHttp() {
@@ -174,7 +183,8 @@ void QzADManager::onResponseCallback_Down(const eng::HttpResponse& response) {
 void QzADManager::clickQzAD() {
     if (adverts.empty()) return;
     QZAD_TYPE advert = adverts.front();
-    SDKManager::getInstance()->onOpenOther(advert.advert_bag);
+    // Only a package id or a web store link goes to the Java part; the click counts anyway.
+    if (promo::isStoreLink(advert.advert_bag)) SDKManager::getInstance()->onOpenOther(advert.advert_bag);
     onClickADHttp(advert.advert_code);
 }
 

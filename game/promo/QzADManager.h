@@ -30,6 +30,9 @@ struct QZAD_TYPE : promo::AdvertFields {
 // install reports and carries a small advert pipeline of its own.
 class QzADManager {
 public:
+    // The promotion interstitial's place on the root scene.
+    static constexpr int kPanelZOrder = 100;
+
     static QzADManager* getInstance();
 
     // The promotion country code of the device country ("zh-CN", "fa_AF", "RU", ...; "other"
@@ -50,13 +53,18 @@ public:
     void setupQzAD();
     void onResponseCallback(const eng::HttpResponse& response);
 
-    // The pipeline: list, picture, promotion interstitial.
+    // The pipeline: list, picture, promotion interstitial. Nothing in the game starts it.
+    // showQzAD shows the picture advert (QzADView) once the list and its picture are there,
+    // loading or downloading what is missing; only after a first onLoadADHttp.
     void showQzAD();
     void onLoadADHttp();
     void onResponseCallback_Load(const eng::HttpResponse& response);
     void onDownADHttp();
     void onResponseCallback_Down(const eng::HttpResponse& response);
+    // Opens the first advert's advert_bag (when it is a package id or a web store link) and
+    // reports the click.
     void clickQzAD();
+    // Drops the first advert and its picture and loads the list again.
     void closeQzAD();
 
     const std::vector<QZAD_TYPE>& getAdverts() const { return adverts; }

@@ -11,7 +11,7 @@ QzCheckManager* QzCheckManager::getInstance() { return Singleton<QzCheckManager>
 
 void QzCheckManager::onCheckHttp() {
     QzADManager* ids = QzADManager::getInstance();
-    promo::post("checkCode", "app_code=" + ids->getAppCode() + "&app_bag=" + ids->getAppBag(), "http_Check",
+    promo::post("checkCode", promo::formBody({{"app_code", ids->getAppCode()}, {"app_bag", ids->getAppBag()}}), "http_Check",
                 [](const eng::HttpResponse& r) { QzCheckManager::getInstance()->onResponseCallback_Check(r); });
 }
 

@@ -11,7 +11,8 @@ QzRateUsManager* QzRateUsManager::getInstance() { return Singleton<QzRateUsManag
 
 void QzRateUsManager::onClickRateUsHttp() {
     QzADManager* ids = QzADManager::getInstance();
-    promo::post("commentClick", "country=" + ids->getCountry() + "&app_code=" + ids->getAppCode(), "http_ClickRateUs",
+    promo::post("commentClick", promo::formBody({{"country", ids->getCountry()}, {"app_code", ids->getAppCode()}}),
+                "http_ClickRateUs",
                 [](const eng::HttpResponse& r) { QzRateUsManager::getInstance()->onResponseCallback_Click(r); });
 }
 

@@ -95,7 +95,7 @@ std::string GameHost::saveScreenshot(const std::string& path) {
     std::string error = prepareOutputPath(path);
     if (!error.empty()) return error;
     render();
-    if (!_renderer->frameImage().saveToPNG(path)) return "cannot write " + path;
+    if (!_renderer->saveFrame(path)) return "cannot write " + path;
     return "";
 }
 

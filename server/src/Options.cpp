@@ -21,6 +21,12 @@ bool splitListen(const std::string& text, std::string& host, int& port) {
     return port <= 65535;
 }
 
+bool isHttpUrl(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"})
+        if (url.rfind(scheme, 0) == 0 && url.size() > std::string(scheme).size()) return true;
+    return false;
+}
+
 }  // namespace
 
 bool isLoopbackHost(const std::string& host) {
@@ -60,6 +66,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.sampleDir)) return false;
         } else if (a == "--public-url") {
             if (!value(out.publicUrl)) return false;
+            if (!isHttpUrl(out.publicUrl)) {
+                error = "--public-url wants an http:// or https:// URL, got \"" + out.publicUrl + "\"";
+                return false;
+            }
             while (!out.publicUrl.empty() && out.publicUrl.back() == '/') out.publicUrl.pop_back();
         } else {
             error = "unknown option \"" + a + "\"";
@@ -80,7 +90,7 @@ std::string usage() {
            "  --db FILE            SQLite database (default lunavelle-server.sqlite); created and\n"
            "                       seeded from the sample data when empty\n"
            "  --sample DIR         sample data folder (sample.json and pictures/)\n"
-           "  --public-url URL     base URL written into replies (default http://HOST:PORT)\n";
+           "  --public-url URL     http or https base URL written into replies (default http://HOST:PORT)\n";
 }
 
 }  // namespace server

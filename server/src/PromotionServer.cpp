@@ -21,9 +21,46 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr int kBannerType = 3;
 constexpr int kFullAdvertType = 1;
 
+// The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
+// U+FFFD, so that whatever a request or the database holds, a reply is valid JSON.
+std::string validUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        size_t length = 0;
+        unsigned int lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+        if (c < 0x80) length = 1;
+        else if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c == 0xE0) length = 3, lo = 0xA0;
+        else if (c >= 0xE1 && c <= 0xEC) length = 3;
+        else if (c == 0xED) length = 3, hi = 0x9F;
+        else if (c >= 0xEE && c <= 0xEF) length = 3;
+        else if (c == 0xF0) length = 4, lo = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) length = 4;
+        else if (c == 0xF4) length = 4, hi = 0x8F;
+        bool ok = length != 0 && i + length <= n;
+        for (size_t k = 1; ok && k < length; ++k) {
+            const unsigned char b = s[i + k];
+            ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
+        }
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 void key(Writer& w, const char* name, const std::string& value) {
+    const std::string valid = validUtf8(value);
     w.Key(name);
-    w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
 void sendJson(httplib::Response& res, int status, const rapidjson::StringBuffer& buffer) {
@@ -66,21 +103,31 @@ std::string timeOfDay() {
 
 }  // namespace
 
-PromotionServer::PromotionServer(Store& store) : store_(store) {
+PromotionServer::PromotionServer(Store& store, const Limits& limits) : store_(store) {
+    const size_t workers = limits.workers > 0 ? limits.workers : 1;
+    http_.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    http_.setRequestDeadline(limits.requestDeadline);
+    http_.setBodyLimit(limits.bodyLimit);
     http_.Post(R"(/v1/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) { handleApi(req, res); });
     http_.Get(R"(/pictures/([^/]+))",
               [this](const httplib::Request& req, httplib::Response& res) { handlePicture(req, res); });
-    // Anything else (other paths, other methods) is a JSON 404 too; replies that already
-    // carry a body keep it.
+    // Anything else (other paths, other methods, requests that are too large or broken) is a
+    // JSON error too; replies that already carry a body keep it.
     http_.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (res.body.empty()) sendError(res, res.status, res.status == 404 ? "not found: " + req.path : "error");
+        if (!res.body.empty()) return;
+        std::string message = "error";
+        if (res.status == 404) message = "not found: " + req.path;
+        else if (res.status == 413) message = "request body too large";
+        else if (res.status == 400) message = "bad request";
+        if (res.status == 400 || res.status == 413) DeadlineServer::closeAfterThisReply();
+        sendError(res, res.status, message);
     });
     http_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         sendError(res, 500, "internal error");
     });
     http_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::fprintf(stderr, "%s %s %s %d %zu\n", timeOfDay().c_str(), req.method.c_str(), req.path.c_str(), res.status,
-                     res.body.size());
+        std::fprintf(stderr, "%s %s %s %d %zu\n", timeOfDay().c_str(), req.method.c_str(), req.path.c_str(),
+                     res.status, res.body.size());
     });
 }
 

@@ -1,18 +1,28 @@
 #pragma once
 
-#include <httplib.h>
-
+#include <chrono>
+#include <cstddef>
 #include <string>
 
+#include "server/src/DeadlineServer.h"
 #include "server/src/Store.h"
 
 namespace server {
 
 // The promotion server's HTTP side: POST /v1/api/<endpoint> with a form body, JSON replies
-// whose payload is the member "data", and pictures by GET under /pictures/<name>.
+// whose payload is the member "data", and pictures by GET under /pictures/<name>. Every error
+// is answered with a JSON object {"error": message}. Requests are served by a fixed number of
+// workers, each request within an overall deadline and a body limit.
 class PromotionServer {
 public:
-    explicit PromotionServer(Store& store);
+    struct Limits {
+        size_t workers = 8;
+        std::chrono::milliseconds requestDeadline{10000};
+        size_t bodyLimit = 256 * 1024;
+    };
+
+    explicit PromotionServer(Store& store, const Limits& limits);
+    explicit PromotionServer(Store& store) : PromotionServer(store, Limits()) {}
 
     // Binds the listening socket; port 0 takes a free one (see port()).
     bool bind(const std::string& host, int port, std::string& error);
@@ -32,7 +42,7 @@ private:
     std::string pictureUrl(const std::string& name) const;
 
     Store& store_;
-    httplib::Server http_;
+    DeadlineServer http_;
     int port_ = 0;
     std::string publicUrl_;
 };

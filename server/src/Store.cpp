@@ -168,11 +168,48 @@ bool Store::open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec("PRAGMA foreign_keys = ON;", error) || !exec(kSchema, error)) {
+    path_ = path;
+    // WAL may be refused (a database that cannot be written): problems() says so.
+    std::string ignored;
+    exec("PRAGMA journal_mode = WAL;", ignored);
+    if (!exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;", error) || !exec(kSchema, error)) {
         error = path + ": " + error;
         return false;
     }
     return true;
+}
+
+std::vector<std::string> Store::problems() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> found;
+    {
+        Statement check(db_, "PRAGMA integrity_check");
+        std::string result;
+        int rows = 0;
+        while (check.row() && rows < 5) {
+            if (rows++ > 0) result += "; ";
+            result += check.text(0);
+        }
+        if (!check.ok()) result = check.error();
+        if (result != "ok") found.push_back(path_ + " fails its integrity check: " + (result.empty() ? check.error() : result));
+    }
+    if (sqlite3_db_readonly(db_, "main") != 0) {
+        found.push_back(path_ + " cannot be written: reports will not be recorded");
+    } else {
+        // A database may open for writing and still refuse it (its folder, a lock, the disk).
+        std::string error;
+        if (!exec("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS write_probe (x); DROP TABLE write_probe; COMMIT;", error)) {
+            std::string ignored;
+            exec("ROLLBACK", ignored);
+            found.push_back(path_ + " cannot be written (" + error + "): reports will not be recorded");
+        }
+    }
+    {
+        Statement mode(db_, "PRAGMA journal_mode");
+        const std::string journal = mode.row() ? mode.text(0) : std::string();
+        if (journal != "wal") found.push_back(path_ + " is not in WAL mode (journal mode \"" + journal + "\")");
+    }
+    return found;
 }
 
 bool Store::isEmpty() {
@@ -190,7 +227,7 @@ bool Store::seed(const std::string& sampleDir, std::string& error) {
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         error = jsonPath + ": not a JSON object";
         return false;

@@ -41,8 +41,13 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens (creating when missing) the database and its tables.
+    // Opens (creating when missing) the database and its tables, in WAL mode with normal
+    // syncing, so that recording a report is not a synced transaction of its own.
     bool open(const std::string& path, std::string& error);
+    // What is wrong with the open database, one message each: it fails its integrity check,
+    // it cannot be written (reports would be lost), or it is not in WAL mode. Empty when all
+    // is well.
+    std::vector<std::string> problems();
     // True when it holds no advert, no app and no privacy text.
     bool isEmpty();
     // Fills an empty database from DIR/sample.json and the pictures under DIR/pictures/, in
@@ -67,6 +72,7 @@ private:
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::string path_;
     std::map<int, int64_t> turns_;  // per advert type, how many were handed out
 };
 

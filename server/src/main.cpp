@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "lunavelle-server: seeded %s from %s\n", options.db.c_str(), options.sampleDir.c_str());
     }
+    // The server still runs: it may at least answer from what it can read.
+    for (const std::string& problem : store.problems())
+        std::fprintf(stderr, "lunavelle-server: warning: %s\n", problem.c_str());
 
     // SIGINT and SIGTERM are taken by a thread of their own (sigwait), which stops the server;
     // every other thread, the HTTP workers included, inherits the blocked mask.
@@ -66,7 +70,12 @@ int main(int argc, char** argv) {
         int sig = 0;
         sigwait(&stopSignals, &sig);
         if (serving) std::fprintf(stderr, "lunavelle-server: %s, stopping\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
-        http.stop();
+        // A signal that comes before the server listens would find nothing to stop: stop until
+        // it has stopped.
+        while (serving) {
+            http.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
 
     // The first line on standard output names the address, for scripts that start the server

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +112,7 @@ TEST_F(ServerTest, ListEndpointsReplyWithTheirDataMembers) {
         {"appList", "id=2&country=en-US&limit=1000",
          [&](const rapidjson::Value& d) {
              ASSERT_TRUE(d["apps"].IsArray());
-             ASSERT_EQ(d["apps"].Size(), 4u);
+             ASSERT_EQ(d["apps"].Size(), 10u);
              EXPECT_STREQ(d["apps"][1]["app_bag"].GetString(), "org.lunavelle.game");
              for (const auto& a : d["apps"].GetArray()) {
                  for (const char* m : {"app_name", "app_url", "app_bag"}) EXPECT_TRUE(a[m].IsString()) << m;
@@ -165,10 +166,12 @@ TEST_F(ServerTest, ReportsAreRecordedWithTheirFieldsAndTime) {
         std::string endpoint, body;
         std::map<std::string, std::string> fields;
     };
-    // Values are raw: a percent sign or a plus stays as it came.
+    // Values are URL-decoded after the split: an encoded "&" or "=" stays inside its value.
     const std::vector<Case> cases = {
         {"advertSuccess", "country=en-US&app_code=R7203016&mac_ip=17%2B3+x&advert_id=-5",
-         {{"country", "en-US"}, {"app_code", "R7203016"}, {"mac_ip", "17%2B3+x"}, {"advert_id", "-5"}}},
+         {{"country", "en-US"}, {"app_code", "R7203016"}, {"mac_ip", "17+3 x"}, {"advert_id", "-5"}}},
+        {"click", "country=US&app_code=R7203016&advert_code=a%26mac_ip%3D9",
+         {{"advert_code", "a&mac_ip=9"}, {"mac_ip", "NULL"}}},
         {"click", "country=zh-CN&app_code=R7203016&advert_code=ADV101",
          {{"country", "zh-CN"}, {"advert_code", "ADV101"}, {"mac_ip", "NULL"}}},
         {"setup", "country=US&app_code=R7203016&advert_bag=&mac_ip=42",
@@ -257,15 +260,22 @@ TEST(ServerStoreTest, ASampleThatFailsToLoadLeavesTheDatabaseEmpty) {
     EXPECT_TRUE(store.isEmpty());
 }
 
-TEST(ServerFormTest, SplitsAtAmpersandsAndTheFirstEquals) {
-    server::FormBody form("a=1&b=x=y&c=&d&e=50%25+off\n");
+TEST(ServerFormTest, SplitsAtAmpersandsAndTheFirstEqualsThenDecodes) {
+    server::FormBody form("a=1&b=x=y&c=&d&e=50%25+off&f%3D=%26%3d\n");
     EXPECT_EQ(form.get("a"), "1");
     EXPECT_EQ(form.get("b"), "x=y");
     EXPECT_TRUE(form.has("c"));
     EXPECT_EQ(form.get("c"), "");
     EXPECT_TRUE(form.has("d"));
-    EXPECT_EQ(form.get("e"), "50%25+off");
-    EXPECT_FALSE(form.has("f"));
+    EXPECT_EQ(form.get("e"), "50% off");
+    EXPECT_EQ(form.get("f="), "&=");
+    EXPECT_FALSE(form.has("g"));
+
+    const std::vector<std::pair<std::string, std::string>> decoded = {
+        {"%41%62c", "Abc"}, {"%", "%"}, {"%4", "%4"}, {"%zz", "%zz"}, {"100%", "100%"},
+        {"a+b", "a b"},     {"%2B", "+"}, {"%E4%BD%A0", "\xE4\xBD\xA0"}, {"%00x", std::string("\0x", 2)},
+    };
+    for (const auto& [in, out] : decoded) EXPECT_EQ(server::FormBody::decode(in), out) << in;
 }
 
 TEST(ServerOptionsTest, ListenAddresses) {
@@ -304,9 +314,10 @@ TEST(ServerOptionsTest, ListenAddresses) {
 }
 
 // The built program: runs with `args`, returns its exit status; `whileRunning` gets the
-// first line of its standard output (the address) and the program is then sent SIGTERM.
+// first line of its standard output (the address) and the program is then sent SIGTERM. With
+// `unprivileged` a test run as root runs it as "nobody", so that file permissions hold.
 int runServer(const std::vector<std::string>& args, std::string& err,
-              const std::function<void(const std::string&)>& whileRunning = nullptr) {
+              const std::function<void(const std::string&)>& whileRunning = nullptr, bool unprivileged = false) {
     int out[2], errPipe[2];
     if (::pipe(out) != 0 || ::pipe(errPipe) != 0) return -1;
     pid_t pid = ::fork();
@@ -315,6 +326,7 @@ int runServer(const std::vector<std::string>& args, std::string& err,
         ::dup2(errPipe[1], 2);
         ::close(out[0]);
         ::close(errPipe[0]);
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(LUNAVELLE_SERVER_BIN)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -346,6 +358,63 @@ TEST(ServerProgramTest, RefusesARemoteAddressWithoutAllowRemote) {
     EXPECT_NE(err.find("--allow-remote"), std::string::npos) << err;
 }
 
+TEST(ServerProgramTest, RefusesAPublicUrlThatIsNotHttp) {
+    for (const char* url : {"ftp://promo.example", "javascript:alert(1)", "promo.example", "http://"}) {
+        SCOPED_TRACE(url);
+        std::string err;
+        EXPECT_EQ(runServer({"--public-url", url, "--db", "/nonexistent/x.sqlite"}, err), 2);
+        EXPECT_NE(err.find("--public-url wants an http:// or https:// URL"), std::string::npos) << err;
+    }
+}
+
+// A database that fails its integrity check, or one that cannot be written, is warned about at
+// start; the server runs all the same and answers from what it can read.
+TEST(ServerProgramTest, WarnsOfABrokenOrUnwritableDatabase) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> spoil;
+        bool unprivileged;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"corrupt",
+         [](const std::string& db) {
+             const int pageSize = std::atoi(query(db, "PRAGMA page_size")[0][0].c_str());
+             std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(pageSize);  // page 2, the root of the first table: an invalid page type
+             file.put('\x01');
+         },
+         false, "fails its integrity check"},
+        {"read-only",
+         [](const std::string& db) {
+             query(db, "PRAGMA journal_mode = DELETE");
+             ::chmod(db.c_str(), 0444);
+         },
+         true, "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ::chmod(dir.path.c_str(), 0755);
+        const std::string db = dir.path + "/db.sqlite";
+        {
+            server::Store store;
+            std::string error;
+            ASSERT_TRUE(store.open(db, error)) << error;
+            ASSERT_TRUE(store.seed(kSample, error)) << error;
+        }
+        c.spoil(db);
+        std::string err;
+        bool served = false;
+        const int code = runServer({"--listen", "127.0.0.1:0", "--db", db}, err,
+                                   [&](const std::string& line) { served = line.rfind("listening on", 0) == 0; },
+                                   c.unprivileged);
+        EXPECT_EQ(code, 0) << err;
+        EXPECT_TRUE(served);
+        EXPECT_NE(err.find(std::string("warning: ") + db + " " + c.warning), std::string::npos) << err;
+    }
+}
+
 TEST(ServerProgramTest, SeedsItsDatabaseServesAndStopsCleanlyOnSigterm) {
     TempDir dir;
     std::string err, address;
@@ -365,7 +434,7 @@ TEST(ServerProgramTest, SeedsItsDatabaseServesAndStopsCleanlyOnSigterm) {
                                        "http://promo.example:1/pictures/app_bakery.png");
                          });
     EXPECT_EQ(code, 0) << err;
-    EXPECT_EQ(apps, 4);
+    EXPECT_EQ(apps, 10);
     // One log line for the request, on standard error.
     EXPECT_NE(err.find("POST /v1/api/appList 200"), std::string::npos) << err;
 }

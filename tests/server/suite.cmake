@@ -1,9 +1,10 @@
 # The promotion server: its HTTP side in process on a free loopback port with a temporary
 # database seeded from the built sample data, and the built program for its command line.
 find_package(RapidJSON REQUIRED)
-add_executable(server_tests ${CMAKE_CURRENT_LIST_DIR}/ServerTest.cpp)
+file(GLOB SERVER_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(server_tests ${SERVER_TEST_SOURCES})
 target_link_libraries(server_tests PRIVATE lunavelle_server_core GTest::gtest_main)
-target_include_directories(server_tests PRIVATE ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
+target_include_directories(server_tests PRIVATE ${PROJECT_SOURCE_DIR} ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
 target_compile_definitions(server_tests PRIVATE
   LUNAVELLE_SERVER_BIN="$<TARGET_FILE:lunavelle-server>"
   LUNAVELLE_SERVER_SAMPLE_DIR="${LUNAVELLE_SERVER_SAMPLE}")

@@ -1,10 +1,12 @@
 // Easing curves through their wrappers, their reverses, and easings over containers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/Easing.h"
 #include "tests/engine/actions/ActionTestUtil.h"
 
 using namespace eng;
@@ -136,6 +138,22 @@ TEST(Easing, ReversePlaysTheCurveBackwards) {
         }
         // A wrapper over an action without a reverse has none either.
         EXPECT_EQ(e.make(MoveTo::create(1.0, {1, 1}))->reverse(), nullptr);
+    }
+}
+
+// Whole rates are multiplied out and the roots taken directly; the curves stay the powers.
+TEST(Easing, RateCurvesAreThePowersOfTheirRate) {
+    const float rates[] = {1.f, 2.f, 3.f, 4.f, 7.f, 0.5f, 2.5f};
+    for (float rate : rates) {
+        SCOPED_TRACE(rate);
+        for (int i = 0; i <= 64; ++i) {
+            float t = i / 64.f;
+            EXPECT_NEAR(easing::rateIn(t, rate), std::pow(t, rate), 2e-7f) << t;
+            EXPECT_NEAR(easing::rateOut(t, rate), std::pow(t, 1.f / rate), 2e-7f) << t;
+            float u = 2.f * t;
+            float inOut = u < 1.f ? 0.5f * std::pow(u, rate) : 1.f - 0.5f * std::pow(2.f - u, rate);
+            EXPECT_NEAR(easing::rateInOut(t, rate), inOut, 2e-7f) << t;
+        }
     }
 }
 

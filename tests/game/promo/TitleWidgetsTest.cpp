@@ -15,7 +15,11 @@
 #include "game/promo/QzAppHomeView.h"
 #include "game/promo/QzAppManager.h"
 #include "game/promo/RateUsView.h"
+#include "game/promo/LoadingNativeView.h"
+#include "game/promo/YinSiZhengCeHengPingView.h"
 #include "game/promo/YinSiZhengCeShuPingView.h"
+#include "engine/nodes/Label.h"
+#include "engine/widgets/ProgressBar.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -192,6 +196,41 @@ TEST_F(TitleWidgets, PrivacyButtonShowsTheCurrentLanguageAndNeedsTheReleaseOnIt)
 
     h.tap({centreOf(shown).x + 200, centreOf(shown).y});
     EXPECT_EQ(below->began, 1) << "a touch beside the button falls through";
+}
+
+// The landscape twin: the same buttons and taps in the bottom-right corner.
+TEST_F(TitleWidgets, LandscapePrivacyButtonShowsTheCurrentLanguageInTheCorner) {
+    LanguageManager::getInstance()->setCurrentLanguage(game::LANGUAGE_SPANISH);
+    auto* view = add<game::YinSiZhengCeHengPingView>();
+    eng::Node* shown = nullptr;
+    for (eng::Node* button : view->getUINode()->getChildByName("yinsizhengce")->getChildren()) {
+        EXPECT_EQ(button->isVisible(), button->getTag() == 5) << button->getTag();
+        if (button->isVisible()) shown = button;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(centreOf(shown).x, 768 / 2) << "on the right";
+    h.tap(centreOf(shown));
+    EXPECT_EQ(h.javaCallCount("onYinSiZhengCe"), 1);
+    EXPECT_EQ(doudou(), 1);
+}
+
+TEST_F(TitleWidgets, NativeLoadingScreenCountsToAHundredInFourSecondsAndTakesEveryTouch) {
+    auto* loading = eng::create<game::LoadingNativeView>();
+    h.scene()->addChild(loading);
+    eng::Node* bar = h.find("**/bar");
+    auto* label = dynamic_cast<eng::Label*>(h.find("**/jindu"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(static_cast<eng::ProgressBar*>(bar)->getPercent(), 0);
+    EXPECT_EQ(label->getString(), "0%");
+    h.advance(2.0);
+    EXPECT_NEAR(static_cast<eng::ProgressBar*>(bar)->getPercent(), 50, 1);
+    h.advance(2.1);
+    EXPECT_EQ(static_cast<eng::ProgressBar*>(bar)->getPercent(), 100);
+    EXPECT_EQ(label->getString(), "100%");
+    EXPECT_EQ(loading->getParent(), h.scene()) << "it stays when full";
+    h.tap({100, 600});
+    EXPECT_EQ(below->began, 0) << "every touch is its own";
 }
 
 }  // namespace

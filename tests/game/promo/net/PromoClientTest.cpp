@@ -97,7 +97,8 @@ TEST(PromotionClient, NothingIsSentWithoutAServer) {
     EXPECT_EQ(eng::HttpClient::getInstance().pendingCount(), 0u);
 }
 
-TEST(PromotionClient, ReportsCarryTheirFieldsRawInOrder) {
+// Values are URL-encoded, so an advert code holding "&" or "=" stays one field.
+TEST(PromotionClient, ReportsCarryTheirFieldsEncodedInOrder) {
     LaunchedGame g;
     QzADManager* ads = QzADManager::getInstance();
     const std::string id = ads->getMac_Ip();
@@ -108,7 +109,8 @@ TEST(PromotionClient, ReportsCarryTheirFieldsRawInOrder) {
     const Case cases[] = {
         {[&] { ads->onShowADHttp(-7); },
          "POST /v1/api/advertSuccess country=zh-CN&app_code=R7203016&mac_ip=" + id + "&advert_id=-7"},
-        {[&] { ads->onClickADHttp("a&b=c d"); }, "POST /v1/api/click country=zh-CN&app_code=R7203016&advert_code=a&b=c d"},
+        {[&] { ads->onClickADHttp("a&b=c d"); },
+         "POST /v1/api/click country=zh-CN&app_code=R7203016&advert_code=a%26b%3Dc%20d"},
         {[&] { ads->onSetUpADHttp("org.x"); },
          "POST /v1/api/setup country=zh-CN&app_code=R7203016&advert_bag=org.x&mac_ip=" + id},
         {[&] { ads->setupQzAD(); }, "POST /v1/api/setup country=zh-CN&app_code=R7203016&advert_bag=&mac_ip=" + id},

@@ -1,6 +1,7 @@
 # The promotion client against servers on loopback ports: a scripted cpp-httplib fake and the
 # real promotion server in process, seeded from the built sample data.
-add_executable(promo_net_tests ${CMAKE_CURRENT_LIST_DIR}/PromoClientTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PromoStartupTest.cpp)
+file(GLOB PROMO_NET_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(promo_net_tests ${PROMO_NET_SOURCES})
 target_link_libraries(promo_net_tests PRIVATE lunavelle_test_support lunavelle_game lunavelle_server_core
                       GTest::gtest_main)
 target_compile_definitions(promo_net_tests PRIVATE

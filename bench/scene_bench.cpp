@@ -1,0 +1,91 @@
+// The game's scenes as the player meets them: the frame that builds each scene behind the
+// curtain (a fresh launch each time, so the scene is met for the first time), one drawn frame
+// of each scene once the curtain is gone, and a screenshot. Every scene number takes part, so
+// a scene joins as soon as the scene manager builds its view. Aim: no frame over 16.7 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench/support/GameRun.h"
+#include "host/common/TempFolder.h"
+
+namespace {
+
+using bench::GameRun;
+
+eng::Size sizeOf(const benchmark::State& state) {
+    return eng::Size(static_cast<float>(state.range(0)), static_cast<float>(state.range(1)));
+}
+
+void withMin(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
+}
+
+// The frame in which the scene manager builds the scene's view (update and drawing), with
+// the longest frame of the whole change beside it ("worst_ms").
+void BM_BuildFrame(benchmark::State& state, int scene) {
+    for (auto _ : state) {
+        GameRun game(sizeOf(state));
+        GameRun::Change change = game.changeScene(scene);
+        if (change.build < 0) {
+            state.SkipWithError("the scene built no view");
+            break;
+        }
+        state.SetIterationTime(change.build);
+        state.counters["worst_ms"] = change.worst * 1000.0;
+    }
+}
+
+// One drawn frame of the scene as it stands when the curtain has gone.
+void BM_SceneFrame(benchmark::State& state, int scene) {
+    GameRun game(sizeOf(state));
+    if (!game.showScene(scene)) {
+        state.SkipWithError("the scene built no view");
+        return;
+    }
+    game.run(0.2);
+    for (int i = 0; i < 3; ++i) game.host().render();
+    for (auto _ : state) {
+        game.host().render();
+        benchmark::DoNotOptimize(game.renderer().frameData());
+    }
+}
+
+const bool registered = [] {
+    bench::registerPerScene("BM_BuildFrame", BM_BuildFrame, {{768, 1024}, {1080, 1920}},
+                            [](benchmark::internal::Benchmark* b) {
+                                withMin(b);
+                                b->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+                            });
+    bench::registerPerScene("BM_SceneFrame", BM_SceneFrame, {{768, 1024}, {1080, 1920}, {1440, 2560}},
+                            [](benchmark::internal::Benchmark* b) {
+                                withMin(b);
+                                b->Repetitions(5)->ReportAggregatesOnly(true);
+                            });
+    return true;
+}();
+
+// A screenshot of the treatment scene: drawing the frame and writing the PNG.
+void BM_Screenshot(benchmark::State& state) {
+    GameRun game(sizeOf(state));
+    host::TempFolder out("lunavelle-bench-shot");
+    if (!game.showScene(game::SCENE_ZHILIAO)) {
+        state.SkipWithError("the treatment scene built no view");
+        return;
+    }
+    const std::string path = out.path() + "/shot.png";
+    for (auto _ : state) {
+        std::string error = game.host().saveScreenshot(path);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Screenshot)->Args({1080, 1920})->Apply(withMin)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace eng {
+
+// A few threads for work that touches no engine state: decoding pictures, and nothing else.
+// Everything the game sees (nodes, textures, callbacks) stays on the main thread; a job only
+// fills memory that its submitter waits for. Jobs start in the order given. The threads are
+// made on the first submit and live for the rest of the process.
+class WorkerPool {
+public:
+    static WorkerPool& getInstance();
+
+    void submit(std::function<void()> job);
+    // How many threads run jobs: one less than the machine's cores, at least one, at most four.
+    size_t threadCount() const { return _count; }
+
+private:
+    WorkerPool();
+    void work();
+
+    size_t _count = 1;
+    std::mutex _mutex;
+    std::condition_variable _ready;
+    std::deque<std::function<void()>> _jobs;
+    bool _started = false;
+};
+
+}  // namespace eng

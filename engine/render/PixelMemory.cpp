@@ -1,0 +1,86 @@
+#include "engine/render/PixelMemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace eng::pixels {
+
+namespace {
+
+// Kept just before the pixels.
+struct Header {
+    size_t total;  // bytes from the header on
+    bool mapped;
+};
+constexpr size_t kHeader = 64;  // keeps the pixels 64-byte aligned in mapped blocks
+constexpr size_t kMapFrom = 256 * 1024;
+
+const cairo_user_data_key_t kPixelsKey{};
+
+void releaseForPixman(pixman_image_t*, void* pixels) { release(pixels); }
+
+}  // namespace
+
+uint8_t* allocate(size_t bytes, bool zeroed) {
+    size_t total = bytes + kHeader;
+    if (total < bytes) return nullptr;
+    void* block = nullptr;
+    bool mapped = total >= kMapFrom;
+    if (mapped) {
+        // Fresh mappings read as zero already.
+        block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) return nullptr;
+    } else {
+        block = zeroed ? std::calloc(1, total) : std::malloc(total);
+        if (block == nullptr) return nullptr;
+    }
+    auto* header = static_cast<Header*>(block);
+    header->total = total;
+    header->mapped = mapped;
+    return static_cast<uint8_t*>(block) + kHeader;
+}
+
+void release(void* pixels) {
+    if (pixels == nullptr) return;
+    auto* block = static_cast<uint8_t*>(pixels) - kHeader;
+    const Header* header = reinterpret_cast<const Header*>(block);
+    if (header->mapped)
+        munmap(block, header->total);
+    else
+        std::free(block);
+}
+
+cairo_surface_t* newSurface(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return nullptr;
+    uint8_t* data = allocate(static_cast<size_t>(stride) * static_cast<size_t>(height), true);
+    if (data == nullptr) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kPixelsKey, data, release) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        release(data);
+        return nullptr;
+    }
+    return s;
+}
+
+pixman_image_t* newImage(pixman_format_code_t format, int width, int height) {
+    if (width <= 0 || height <= 0 || PIXMAN_FORMAT_BPP(format) != 32) return nullptr;
+    size_t stride = static_cast<size_t>(width) * 4u;
+    uint8_t* data = allocate(stride * static_cast<size_t>(height), false);
+    if (data == nullptr) return nullptr;
+    pixman_image_t* image =
+        pixman_image_create_bits(format, width, height, reinterpret_cast<uint32_t*>(data), static_cast<int>(stride));
+    if (image == nullptr) {
+        release(data);
+        return nullptr;
+    }
+    pixman_image_set_destroy_function(image, releaseForPixman, data);
+    return image;
+}
+
+}  // namespace eng::pixels

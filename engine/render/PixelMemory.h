@@ -1,0 +1,26 @@
+#pragma once
+
+// Internal to the engine: memory for pixel rows. A large block is mapped straight from the
+// system and handed straight back when it is freed, rather than left in the allocator's heap,
+// so that the process's memory follows the pictures it holds (frames, layers and pictures are
+// megabytes each, and come and go with every scene). Safe from any thread.
+
+#include <cairo.h>
+#include <pixman.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace eng::pixels {
+
+// `bytes` of pixel memory, zero-filled when asked; null when there is none.
+uint8_t* allocate(size_t bytes, bool zeroed);
+// Frees what allocate gave (null is fine). Its signature suits cairo's user-data destroy.
+void release(void* pixels);
+
+// A new ARGB32 image surface on such memory, transparent; null on failure.
+cairo_surface_t* newSurface(int width, int height);
+// A new pixman image on such memory, its pixels left as they are; null on failure.
+pixman_image_t* newImage(pixman_format_code_t format, int width, int height);
+
+}  // namespace eng::pixels

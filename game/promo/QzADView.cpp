@@ -1,0 +1,96 @@
+#include "game/promo/QzADView.h"
+
+#include "engine/events/Touch.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "game/frame/EffectManager.h"
+#include "game/frame/ReaderManager.h"
+#include "game/frame/SoundManager.h"
+#include "game/promo/QzADManager.h"
+#include "game/promo/QzADSlide.h"
+#include "game/promo/QzAppManager.h"
+#include "game/promo/SDKManager.h"
+
+namespace game {
+
+void QzADView::onEnter() {
+    SDKManager::getInstance()->hideBanner(true);
+    SUIView::onEnter();
+}
+
+// The banner comes back whether or not it was wanted before.
+void QzADView::onExit() {
+    SDKManager::getInstance()->showBanner();
+    SUIView::onExit();
+}
+
+void QzADView::onRun() {
+    addGrayLayer();
+    eng::Node* ui =
+        ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_chaye.csb", ALIGN_CENTER, SCALE_SMALL, 680, 1024);
+    setUINode(ui);
+    auto* badge = static_cast<eng::Sprite*>(ui->getChildByName("play"));
+    if (QzAppManager::getInstance()->getCountry() == "zh-CN") badge->setTexture("qzad/qzad_shuping/play_z.png");
+    addChild(ui);
+    EffectManager::getInstance()->playShake(badge);
+
+    // The advert picture, stretched on each axis over the placeholder's drawn box.
+    eng::Node* card = ui->getChildByName("chaye");
+    eng::Node* placeholder = card->getChildByName("icon");
+    const std::vector<QZAD_TYPE>& adverts = QzADManager::getInstance()->getAdverts();
+    eng::Texture* texture =
+        !adverts.empty() && adverts.front().image ? eng::Texture::createWithImage(*adverts.front().image) : nullptr;
+    if (texture != nullptr) {
+        eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
+        card->addChild(picture, -1);
+        picture->setPosition(placeholder->getPosition());
+        const eng::Size& box = placeholder->getContentSize();
+        const eng::Size& size = picture->getContentSize();
+        picture->setScale(box.width * placeholder->getScaleX() / size.width,
+                          box.height * placeholder->getScaleY() / size.height);
+    }
+    placeholder->removeFromParent();
+    addComeAction();
+}
+
+void QzADView::addComeAction() {
+    eng::Node* ui = getUINode();
+    const eng::Vec2 home = ui->getPosition();
+    promo::slideIn(this, ui, eng::Vec2(-0.5f * promo::window().width, home.y), home);
+}
+
+void QzADView::addExitAction() {
+    eng::Node* ui = getUINode();
+    promo::slideOut(this, ui, eng::Vec2(ui->getPositionX() - promo::window().width, ui->getPositionY()));
+}
+
+bool QzADView::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    setClickNode(nullptr);
+    if (getOpacity() == promo::kResting) {
+        const eng::Vec2 at = touch->getLocation();
+        for (const char* name : {"close", "chaye"}) {
+            eng::Node* node = getUINode()->getChildByName(name);
+            if (getIsClickNode(node, at)) {
+                setClickNode(node);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void QzADView::onTouchEnded(eng::Touch*, eng::Event*) {
+    eng::Node* clicked = getClickNode();
+    if (clicked == nullptr) return;
+    SoundManager::getInstance()->playClickToolDouDou();
+    if (clicked->getName() == "close") {
+        EffectManager::getInstance()->playToFlatToInit(clicked, 1.f, 1.f);
+        addExitAction();
+        QzADManager::getInstance()->closeQzAD();
+    } else {
+        QzADManager::getInstance()->clickQzAD();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,266 @@
+// Renderer: skipping what later opaque pictures cover, checked pixel for pixel against drawing
+// everything; and the scaled copies of large quads, which hold only the part on the target.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Create.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/NodeGrid.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureBackend.h"
+#include "engine/widgets/ScrollView.h"
+#include "tests/engine/nodes/DrawTestUtil.h"
+#include "tests/support/Harness.h"
+
+using namespace drawtest;
+using eng::Color4B;
+using eng::Node;
+using eng::Sprite;
+using eng::Vec2;
+
+namespace {
+
+constexpr int kW = 120, kH = 160;
+
+// A picture with detail in every pixel, so that any difference shows.
+eng::Image stripes(int w, int h, uint8_t alpha) {
+    return makeImage(w, h, [alpha](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5), static_cast<uint8_t>((x ^ y) * 3),
+                       alpha);
+    });
+}
+
+Sprite* picture(int w, int h, uint8_t alpha = 255) {
+    return Sprite::createWithTexture(eng::Texture::createWithImage(stripes(w, h, alpha)));
+}
+
+// A picture of `w` x `h` covering the window box (x, y, w, h), origin bottom-left.
+Sprite* placed(Node* parent, float x, float y, float w, float h, uint8_t alpha = 255) {
+    Sprite* s = picture(static_cast<int>(w), static_cast<int>(h), alpha);
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(x, y);
+    parent->addChild(s);
+    return s;
+}
+
+// Things of every kind for a cover to hide; the background, scaled up past the window, is
+// itself a cover.
+void clutter(Node* parent, bool background) {
+    if (background) {
+        Sprite* bg = picture(30, 40);
+        bg->setPosition(kW / 2.f, kH / 2.f);
+        bg->setScale(kW / 30.f * 1.3f, kH / 40.f * 1.1f);
+        parent->addChild(bg);
+    }
+    Sprite* turned = picture(40, 30, 200);
+    turned->setPosition(40, 60);
+    turned->setRotation(25);
+    parent->addChild(turned);
+    Sprite* tinted = picture(30, 30);
+    tinted->setPosition(80, 100);
+    tinted->setColor(eng::Color3B(255, 120, 40));
+    parent->addChild(tinted);
+    Sprite* light = picture(30, 30, 120);
+    light->setPosition(60, 40);
+    light->setBlendFunc(eng::BlendFunc::additive());
+    parent->addChild(light);
+    eng::DrawNode* shapes = eng::DrawNode::create();
+    shapes->drawDot(Vec2(30, 120), 12, eng::Color4F(0.2f, 0.9f, 0.3f, 0.8f));
+    shapes->drawSegment(Vec2(10, 10), Vec2(110, 150), 3, eng::Color4F(1, 1, 0, 1));
+    parent->addChild(shapes);
+    eng::Label* label = eng::Label::createWithSystemFont("Lunavelle", "", 18);
+    label->setPosition(60, 130);
+    parent->addChild(label);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Node* scene)> build;
+    bool skips;       // something must be skipped
+    bool skipsClear;  // the clear must be skipped
+};
+
+// Draws the running scene with and without skipping and compares every pixel.
+void expectSameFrame(const Case& c, int frames = 3) {
+    eng::Renderer skipping, reference;
+    reference.setShortcuts(false);
+    eng::Scene* scene = eng::Engine::getInstance().getRunningScene();
+    for (int i = 0; i < frames; ++i) {  // scaled copies are made on the second frame
+        skipping.renderScene(scene, kW, kH, Color4B(10, 20, 30, 255));
+        reference.renderScene(scene, kW, kH, Color4B(10, 20, 30, 255));
+        eng::Image a = skipping.frameImage(), b = reference.frameImage();
+        ASSERT_EQ(a.getDataSize(), b.getDataSize());
+        int differing = 0;
+        for (size_t k = 0; k < a.getDataSize(); ++k) differing += a.getData()[k] != b.getData()[k];
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    EXPECT_EQ(skipping.skippedLastFrame() > 0, c.skips);
+    EXPECT_EQ(skipping.clearSkippedLastFrame(), c.skipsClear);
+    EXPECT_EQ(reference.skippedLastFrame(), 0u);
+}
+
+}  // namespace
+
+TEST(CoverSkip, FramesEqualDrawingEverything) {
+    const Case cases[] = {
+        {"nothing covers", [](Node* s) { clutter(s, false); }, false, false},
+        {"a full-window cover", [](Node* s) { clutter(s, true); placed(s, 0, 0, kW, kH); }, true, true},
+        {"a cover larger than the window, scaled",
+         [](Node* s) {
+             clutter(s, true);
+             Sprite* cover = picture(50, 50);
+             cover->setPosition(kW / 2.f, kH / 2.f);
+             cover->setScale(3.5f);
+             s->addChild(cover);
+         },
+         true, true},
+        {"a cover of the left half",
+         [](Node* s) {
+             clutter(s, false);
+             placed(s, 10, 10, 20, 20);  // on the left: hidden
+             placed(s, 0, 0, kW / 2.f, kH);
+             placed(s, 70, 10, 20, 20);  // on the right: stays
+         },
+         true, false},
+        {"what is drawn after the cover stays",
+         [](Node* s) {
+             placed(s, 0, 0, kW, kH);
+             clutter(s, false);
+         },
+         false, true},
+        {"a faded cover hides nothing",
+         [](Node* s) {
+             clutter(s, false);
+             placed(s, 0, 0, kW, kH)->setOpacity(254);
+         },
+         false, false},
+        {"a tinted cover hides nothing",
+         [](Node* s) {
+             clutter(s, false);
+             placed(s, 0, 0, kW, kH)->setColor(eng::Color3B(250, 255, 255));
+         },
+         false, false},
+        {"a turned cover hides nothing",
+         [](Node* s) {
+             clutter(s, false);
+             Sprite* cover = picture(400, 400);
+             cover->setPosition(kW / 2.f, kH / 2.f);
+             cover->setRotation(30);
+             s->addChild(cover);
+         },
+         false, false},
+        {"a cover with see-through pixels hides nothing",
+         [](Node* s) {
+             clutter(s, false);
+             placed(s, 0, 0, kW, kH, 254);
+         },
+         false, false},
+        {"an additive cover hides nothing",
+         [](Node* s) {
+             clutter(s, false);
+             placed(s, 0, 0, kW, kH)->setBlendFunc(eng::BlendFunc::additive());
+         },
+         false, false},
+        {"a cover in a scroll view hides only inside its clip",
+         [](Node* s) {
+             clutter(s, false);
+             placed(s, 30, 40, 10, 10);  // inside the clip: hidden
+             eng::ScrollView* view = eng::ScrollView::create(eng::Size(60, 80));
+             view->setPosition(20, 30);
+             s->addChild(view);
+             placed(view->getContainer(), -200, -200, 600, 600);
+             placed(s, 30, 40, 10, 10);  // drawn after the view: stays
+         },
+         true, false},
+        {"a clipping node and a tiled grid under a cover",
+         [](Node* s) {
+             Sprite* stencil = picture(40, 40, 128);
+             stencil->setPosition(60, 80);
+             eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+             clip->setAlphaThreshold(0.3f);
+             s->addChild(clip);
+             clutter(clip, true);
+             eng::NodeGrid* grid = eng::NodeGrid::create();
+             s->addChild(grid);
+             clutter(grid, true);
+             grid->getTileGrid().reset(4, 4);
+             grid->getTileGrid().at(1, 1) = 0.5f;
+             placed(s, 0, 0, kW, kH);
+         },
+         true, true},
+        {"a tiled grid over a cover",
+         [](Node* s) {
+             placed(s, 0, 0, kW, kH);
+             eng::NodeGrid* grid = eng::NodeGrid::create();
+             s->addChild(grid);
+             placed(grid, 0, 0, kW, kH);
+             grid->getTileGrid().reset(4, 4);
+             grid->getTileGrid().at(2, 2) = 0.f;
+         },
+         false, true},
+        {"a cover inside a faded parent hides nothing",
+         [](Node* s) {
+             clutter(s, false);
+             Node* parent = Node::create();
+             parent->setCascadeOpacityEnabled(true);
+             parent->setOpacity(128);
+             s->addChild(parent);
+             placed(parent, 0, 0, kW, kH);
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h(eng::Size(kW, kH));
+        c.build(h.scene());
+        expectSameFrame(c);
+    }
+}
+
+// A large background scaled up, moved about, partly off the window and faded: each frame must
+// equal the same scene drawn straight, without a scaled copy.
+TEST(ScaledCopy, HoldsOnlyThePartOnTheTargetAndNeverGoesStale) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    eng::Texture* shared = eng::Texture::createWithImage(stripes(100, 80, 255));
+    Sprite* bg = Sprite::createWithTexture(shared);
+    bg->setScale(4.5f);  // 450 x 360 on the window
+    harness.scene()->addChild(bg);
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    const struct {
+        const char* name;
+        Vec2 at;
+        uint8_t opacity;  // faded quads are drawn through a mask
+    } moves[] = {
+        {"centred", {200, 150}, 255},          {"again", {200, 150}, 255},
+        {"one pixel right", {201, 150}, 255},  {"two pixels down", {201, 148}, 255},
+        {"half a pixel", {201.5f, 148}, 255},  {"partly off the left", {100, 150}, 255},
+        {"faded", {100, 150}, 120},            {"faded and moved", {130, 151}, 60},
+        {"back", {200, 150}, 255},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        bg->setPosition(move.at);
+        bg->setOpacity(move.opacity);
+        renderer.renderScene(harness.scene(), w, h);
+        renderer.renderScene(harness.scene(), w, h);  // the second draw in a row uses the copy
+        eng::Image cached = renderer.frameImage();
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        EXPECT_EQ(std::vector<uint8_t>(cached.getData(), cached.getData() + cached.getDataSize()),
+                  std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()));
+
+        const eng::Texture::Backend::ScaledCopy& copy = shared->backend()->scaled;
+        ASSERT_NE(copy.image, nullptr);
+        EXPECT_LE(copy.width, w) << "only the columns on the window";
+        EXPECT_LE(copy.height, h);
+    }
+}
