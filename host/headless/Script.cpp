@@ -12,10 +12,13 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// Every blank that split() also splits at, so that a line left after trimming has a word.
+constexpr const char* kBlanks = " \t\r\v\f";
+
 std::string trim(const std::string& s) {
-    size_t begin = s.find_first_not_of(" \t\r");
+    size_t begin = s.find_first_not_of(kBlanks);
     if (begin == std::string::npos) return "";
-    size_t end = s.find_last_not_of(" \t\r");
+    size_t end = s.find_last_not_of(kBlanks);
     return s.substr(begin, end - begin + 1);
 }
 

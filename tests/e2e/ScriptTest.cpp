@@ -122,10 +122,10 @@ TEST(Script, ReadsEveryCommand) {
 
 TEST(Script, SkipsBlanksAndCommentsButCountsTheirLines) {
     std::vector<ScriptCommand> out;
-    ASSERT_EQ(parseScript("\n# start\n   \n\twait 1\r\n  # later\ntap 1 2", out), "");
+    ASSERT_EQ(parseScript("\n# start\n   \n\twait 1\r\n  # later\n\v \f\ntap 1 2", out), "");
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].line, 4);
-    EXPECT_EQ(out[1].line, 6);
+    EXPECT_EQ(out[1].line, 7);
 }
 
 TEST(Script, RefusesBadLinesNamingLineAndText) {

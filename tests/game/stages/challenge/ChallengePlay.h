@@ -1,7 +1,8 @@
 #pragma once
 
 // The challenge stage as its tests play it: the game on scene 6, the way to its level select
-// through the proposal comic, and the bridal-gown level played by touches up to a given point.
+// through the proposal comic and into a level, the finger's grab, move and release that every
+// level's drags share, and the bridal-gown level played by touches up to a given point.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "game/stages/challenge/TiaoZhanGuanKaView.h"
 #include "game/stages/challenge/TiaoZhanHunShaView.h"
 #include "game/stages/challenge/TiaoZhanView.h"
+#include "game/toolkit/DropView.h"
 #include "tests/game/toolkit/StoryStages.h"
 
 namespace challengetest {
@@ -84,15 +86,58 @@ protected:
         h.tap(h.nodeCentre(selectNode("guanka/" + name)));
         h.advance(1.05);
     }
+    // From the title to the build of the level of that entry.
+    void openLevel(const std::string& name) {
+        enterStage();
+        toSelect();
+        dismissBubble();
+        openEntry(name);
+    }
     bool nextShown() { return game::ButtonLayer::getInstance()->getNextItem()->isVisible(); }
+    // The sounds played so far whose file ends with `file`.
+    int soundCount(const std::string& file) {
+        int n = 0;
+        for (const std::string& played : h.soundsPlayed()) n += endsWith(played, file);
+        return n;
+    }
+    // The first child of `parent` with that name and tag; null when there is none.
+    static eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
+        for (eng::Node* child : parent->getChildren())
+            if (child->getName() == name && child->getTag() == tag) return child;
+        return nullptr;
+    }
+
+    // --- touches ---
+    // The finger down on a node; the drag ghost has grown when `seconds` have passed.
+    void grab(eng::Node* node, double seconds = 0.6) {
+        finger = h.nodeCentre(node);
+        h.down(finger);
+        h.advance(seconds);
+    }
+    // The finger moves to `at`, and a frame passes.
+    void moveTo(eng::Vec2 at) {
+        finger = at;
+        h.move(finger);
+        h.step();
+    }
+    // The finger moves so that the point `reach` ghost sizes from it lies on `at`, on the ghost
+    // of the drag that `view` runs.
+    void pointAt(game::DropView* view, eng::Vec2 at, eng::Vec2 reach) {
+        eng::Sprite* ghost = view->getDropingView();
+        ASSERT_NE(ghost, nullptr) << "no drag is running";
+        const eng::Size& size = ghost->getContentSize();
+        moveTo(at - eng::Vec2(reach.x * size.width * ghost->getScaleX(),
+                              reach.y * size.height * ghost->getScaleY()));
+    }
+    void release() {
+        h.up(finger);
+        h.advance(0.4);
+    }
 
     // --- the bridal-gown level ---
     // From the title to the level's build.
     void openGown() {
-        enterStage();
-        toSelect();
-        dismissBubble();
-        openEntry("hunsha");
+        openLevel("hunsha");
         gown = dynamic_cast<game::TiaoZhanHunShaView*>(select->getChildByName("hunsha"));
         ASSERT_NE(gown, nullptr);
     }
@@ -103,41 +148,14 @@ protected:
         ASSERT_EQ(gown->step, step);
         h.advance(0.1);
     }
-    // The finger down on a node, the drag ghost grown to its full size.
-    void grab(eng::Node* node) {
-        finger = h.nodeCentre(node);
-        h.down(finger);
-        h.advance(0.6);
-    }
-    // Moves the finger so that the point (fx, fy) ghost sizes from it lands on `at`.
-    void ghostPointAt(eng::Vec2 at, float fx, float fy) {
-        eng::Sprite* ghost = gown->getDropingView();
-        ASSERT_NE(ghost, nullptr) << "no drag is running";
-        const eng::Size& size = ghost->getContentSize();
-        finger = at - eng::Vec2(fx * size.width * ghost->getScaleX(), fy * size.height * ghost->getScaleY());
-        h.move(finger);
-        h.step();
-    }
     // The pen's tip onto a dot of the half.
-    void penOn(eng::Node* dot) { ghostPointAt(h.nodeCentre(dot), -0.11f, -0.2f); }
-    eng::Node* dot(const std::string& half, int tag) {
-        for (eng::Node* child : ui("tuzhi/" + half)->getChildren())
-            if (child->getName() == "dian" && child->getTag() == tag) return child;
-        return nullptr;
-    }
-    eng::Node* line(const std::string& half, int tag) {
-        for (eng::Node* child : ui("tuzhi/" + half)->getChildren())
-            if (child->getName() == "xian" && child->getTag() == tag) return child;
-        return nullptr;
-    }
+    void penOn(eng::Node* dot) { pointAt(gown, h.nodeCentre(dot), {-0.11f, -0.2f}); }
+    eng::Node* dot(const std::string& half, int tag) { return tagged(ui("tuzhi/" + half), "dian", tag); }
+    eng::Node* line(const std::string& half, int tag) { return tagged(ui("tuzhi/" + half), "xian", tag); }
     int dotCount(const std::string& half) {
         int n = 0;
         for (eng::Node* child : ui("tuzhi/" + half)->getChildren()) n += child->getName() == "dian";
         return n;
-    }
-    void release() {
-        h.up(finger);
-        h.advance(0.4);
     }
     // One stroke of the pen over every dot of the half, in tag order.
     void drawHalf(const std::string& half) {
@@ -154,7 +172,7 @@ protected:
         tapUntilStep(59);
         h.advance(1.1);  // the clamp comes in
         grab(ui("tuzhi/tuzhi"));
-        ghostPointAt(h.nodeCentre(ui("jiazi/pos")), -0.3f, 0.3f);
+        pointAt(gown, h.nodeCentre(ui("jiazi/pos")), {-0.3f, 0.3f});
         release();
         ASSERT_EQ(gown->step, 60);
     }

@@ -30,15 +30,16 @@ class GardenPlay : public challengetest::ChallengePlay {
 protected:
     explicit GardenPlay(eng::Size window = {768, 1024}) : ChallengePlay(window) {}
 
-    // From the title to the level, built, at step 66 with the water gun enabled.
-    void openGarden() {
-        enterStage();
-        toSelect();
-        dismissBubble();
-        openEntry("xiufu");
+    // From the title to the level's build.
+    void buildGarden() {
+        openLevel("xiufu");
         garden = dynamic_cast<game::TiaoZhanXiuFuView*>(select->getChildByName("xiufu"));
         ASSERT_NE(garden, nullptr);
         strip = garden->toolView;
+    }
+    // On to step 66 with the water gun enabled.
+    void openGarden() {
+        ASSERT_NO_FATAL_FAILURE(buildGarden());
         h.advance(1.2);
         ASSERT_EQ(garden->step, 66);
     }
@@ -51,11 +52,6 @@ protected:
             if (child->getName() == name) found.push_back(child);
         return found;
     }
-    eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
-        for (eng::Node* child : parent->getChildren())
-            if (child->getName() == name && child->getTag() == tag) return child;
-        return nullptr;
-    }
     eng::Sprite* effectGhost() {
         return dynamic_cast<eng::Sprite*>(game::EffectLayer::getInstance()->getChildByName("drop_view"));
     }
@@ -63,29 +59,10 @@ protected:
     game::TiaoZhanXiuFuPinTuView* puzzle() {
         return challengetest::childOf<game::TiaoZhanXiuFuPinTuView>(garden);
     }
-    int soundCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& played : h.soundsPlayed()) n += challengetest::endsWith(played, file);
-        return n;
-    }
 
     // --- touches ---
-    // The finger down on a node; the ghost has grown when this returns.
-    void press(eng::Node* target) {
-        finger = h.nodeCentre(target);
-        h.down(finger);
-        h.advance(0.6);
-    }
-    // The finger moves so that the point `reach` ghost sizes from it lies on `at`.
-    void pointAt(game::DropView* view, eng::Vec2 at, eng::Vec2 reach) {
-        eng::Sprite* ghost = view->getDropingView();
-        ASSERT_NE(ghost, nullptr) << "no drag is running";
-        const eng::Size& size = ghost->getContentSize();
-        finger = at - eng::Vec2(reach.x * size.width * ghost->getScaleX(),
-                                reach.y * size.height * ghost->getScaleY());
-        h.move(finger);
-        h.step();
-    }
+    using ChallengePlay::pointAt;
+    // The working point of the strip's tool onto the target.
     void pointAt(eng::Node* target, eng::Vec2 reach) { pointAt(strip, h.nodeCentre(target), reach); }
     // `times` moves of one pixel around where the finger is.
     void wiggle(int times) {
@@ -95,16 +72,12 @@ protected:
         }
         h.step();
     }
-    void release() {
-        h.up(finger);
-        h.advance(0.4);
-    }
     // Waits until the strip has enabled the tool of the step just set.
     void settle() { h.advance(1.1); }
 
     // --- the tasks ---
     void washDust() {
-        press(tool("shuiqiang"));
+        grab(tool("shuiqiang"));
         for (eng::Node* dust : named(garden->getUINode(), "hui")) {
             pointAt(dust, kWaterGun);
             wiggle(dust->getOpacity() / 5 + 1);
@@ -112,12 +85,12 @@ protected:
         release();
     }
     void sweepGlass() {
-        press(tool("saoba"));
+        grab(tool("saoba"));
         for (eng::Node* piece : node("suiboli")->getChildren()) pointAt(piece, kBroom);
         release();
     }
     void binStones() {
-        press(tool("chanzi"));
+        grab(tool("chanzi"));
         h.advance(0.5);  // the bin slides in
         for (eng::Node* stone : node("shitou")->getChildren()) {
             if (!stone->isVisible()) continue;
@@ -132,7 +105,7 @@ protected:
         for (eng::Node* child : node(group)->getChildren())
             if (spot == nullptr && child->getOpacity() == 255) spot = child;
         ASSERT_NE(spot, nullptr) << group;
-        press(tool(toolName));
+        grab(tool(toolName));
         pointAt(spot, kSpot);
         release();
         ASSERT_NE(puzzle(), nullptr);
@@ -154,7 +127,7 @@ protected:
         }
         ASSERT_NE(piece, nullptr);
         const eng::Vec2 at = h.nodeCentre(place);
-        press(piece);
+        grab(piece);
         pointAt(open, at, kSpot);
         release();
         h.advance(0.2);
@@ -168,7 +141,7 @@ protected:
     }
     // `moves` moves of the seeds or the can, then the release.
     void pour(const char* toolName, int moves) {
-        press(tool(toolName));
+        grab(tool(toolName));
         finger = {384, 600};
         wiggle(moves);
         release();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/NodePath.h"
@@ -27,10 +28,7 @@ protected:
 
     // From the title to the level's build.
     void openRobbers() {
-        enterStage();
-        toSelect();
-        dismissBubble();
-        openEntry("qiangdao");
+        openLevel("qiangdao");
         level = dynamic_cast<game::TiaoZhanQiangDaoView*>(select->getChildByName("qiangdao"));
         ASSERT_NE(level, nullptr);
     }
@@ -50,11 +48,6 @@ protected:
     eng::ProgressBar* bar(int tag) {
         return dynamic_cast<eng::ProgressBar*>(tagged(fight()->getUINode(), "xuetiao", tag)->getChildByName("bar"));
     }
-    static eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
-        for (eng::Node* child : parent->getChildren())
-            if (child->getName() == name && child->getTag() == tag) return child;
-        return nullptr;
-    }
     eng::Node* ghost() { return game::EffectLayer::getInstance()->getChildByName("drop_view"); }
     static eng::Vec2 worldOf(const eng::Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
@@ -64,24 +57,17 @@ protected:
     void reload() {
         grabArrow();
         moveArrowOntoBow();
-        h.up(finger);
-        h.advance(0.4);
+        release();
     }
-    void grabArrow() {
-        finger = h.nodeCentre(fightNode("nudai/jian")->getChildren().front());
-        h.down(finger);
-        h.advance(0.6);
-    }
+    void grabArrow() { grab(fightNode("nudai/jian")->getChildren().front()); }
     // The finger where the dragged copy's centre, 0.3 of its size left and up of the finger,
     // meets the bow's centre.
     void moveArrowOntoBow() {
         auto* copy = dynamic_cast<eng::Sprite*>(ghost());
         ASSERT_NE(copy, nullptr) << "no arrow is dragged";
         const eng::Size& size = copy->getContentSize();
-        finger = h.nodeCentre(bow()) +
-                 eng::Vec2(0.3f * size.width * copy->getScaleX(), -0.3f * size.height * copy->getScaleY());
-        h.move(finger);
-        h.step();
+        moveTo(h.nodeCentre(bow()) +
+               eng::Vec2(0.3f * size.width * copy->getScaleX(), -0.3f * size.height * copy->getScaleY()));
     }
     // A drag from the bow to a point at `degrees` from straight up, seen from the bow's pivot,
     // and the release that shoots.
@@ -144,7 +130,32 @@ protected:
         h.advance(0.55);
     }
 
+    // --- the plasters ---
+    // The fight won: step 78, the plaster view built under the cover.
+    void toPlasters() {
+        ASSERT_NO_FATAL_FAILURE(killAll());
+        for (double t = 0; level->step == 77 && t < 5; t += 0.1) h.advance(0.1);
+        ASSERT_EQ(level->step, 78);
+        h.advance(1.0);
+        plasterView = childOf<game::TiaoZhanQiangDaoZhiLiaoView>(level);
+        ASSERT_NE(plasterView, nullptr);
+    }
+    eng::Node* plastersNode(const std::string& path) {
+        return eng::findNodeByPath(plasterView->getUINode(), path);
+    }
+    // Plaster k onto wound k, one drag each; `lastRelease` false keeps the finger down on the
+    // last wound.
+    void coverWounds(bool lastRelease = true) {
+        const std::vector<eng::Node*> wounds = plastersNode("shangkou")->getChildren();
+        for (size_t k = 0; k < wounds.size(); ++k) {
+            grab(plastersNode("hudie")->getChildren()[k], 0.3);
+            moveTo(h.nodeCentre(wounds[k]));
+            if (lastRelease || k + 1 < wounds.size()) release();
+        }
+    }
+
     game::TiaoZhanQiangDaoView* level = nullptr;
+    game::TiaoZhanQiangDaoZhiLiaoView* plasterView = nullptr;
 };
 
 }  // namespace challengetest

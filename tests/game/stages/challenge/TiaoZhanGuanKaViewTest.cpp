@@ -36,11 +36,6 @@ protected:
         auto plays = eng::Journal::getInstance().find("music", "op", "play");
         return plays.empty() ? "" : plays.back().get("file");
     }
-    int soundCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& played : h.soundsPlayed()) n += endsWith(played, file);
-        return n;
-    }
     // The level reports its end; its heart is due 2 s later.
     void finish(const std::string& name) {
         select->addWanCheng(name);

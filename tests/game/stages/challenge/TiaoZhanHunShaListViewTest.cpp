@@ -19,7 +19,6 @@
 
 namespace {
 
-using challengetest::endsWith;
 using challengetest::pictureOf;
 
 class TiaoZhanHunShaListViewTest : public challengetest::ChallengePlay {
@@ -35,11 +34,6 @@ protected:
     void tapCell(size_t index) {
         h.tap(h.nodeCentre(cells().at(index)));
         h.step();
-    }
-    int soundCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& played : h.soundsPlayed()) n += endsWith(played, file);
-        return n;
     }
     eng::Node* dress() { return ui("nv/hunsha"); }
     eng::Node* openFrameSticker() {

@@ -26,16 +26,10 @@
 
 namespace {
 
-using challengetest::endsWith;
 using challengetest::pictureOf;
 
 class TiaoZhanHunShaViewTest : public challengetest::ChallengePlay {
 protected:
-    int soundCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& played : h.soundsPlayed()) n += endsWith(played, file);
-        return n;
-    }
     eng::Node* moveHead() { return game::EffectLayer::getInstance()->getChildByName("move_head"); }
 };
 
@@ -178,7 +172,7 @@ TEST_F(TiaoZhanHunShaViewTest, ThePatternDroppedOnTheClampIsCutIntoTheGown) {
     // Let go short of the clamp: back it goes, and the hand stays away.
     grab(ui("tuzhi/tuzhi"));
     EXPECT_EQ(moveHead(), nullptr);
-    ghostPointAt(h.nodeCentre(ui("tuzhi/tuzhi")), -0.3f, 0.3f);
+    pointAt(gown, h.nodeCentre(ui("tuzhi/tuzhi")), {-0.3f, 0.3f});
     release();
     EXPECT_EQ(gown->step, 59);
     EXPECT_EQ(ui("jiazi/chushi")->getOpacity(), 1);
@@ -186,7 +180,7 @@ TEST_F(TiaoZhanHunShaViewTest, ThePatternDroppedOnTheClampIsCutIntoTheGown) {
     EXPECT_EQ(moveHead(), nullptr);
 
     grab(ui("tuzhi/tuzhi"));
-    ghostPointAt(h.nodeCentre(ui("jiazi/pos")), -0.3f, 0.3f);
+    pointAt(gown, h.nodeCentre(ui("jiazi/pos")), {-0.3f, 0.3f});
     EXPECT_FALSE(gown->getDropingView()->isVisible());
     EXPECT_EQ(ui("jiazi/chushi")->getOpacity(), 255);
     release();

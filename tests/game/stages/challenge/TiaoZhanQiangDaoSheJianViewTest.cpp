@@ -17,18 +17,12 @@
 namespace {
 
 using challengetest::childOf;
-using challengetest::endsWith;
 using challengetest::pictureOf;
 
 class RobbersFightTest : public challengetest::RobbersPlay {
 protected:
     explicit RobbersFightTest(eng::Size window = {768, 1024}) : RobbersPlay(window) {}
 
-    int soundCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& played : h.soundsPlayed()) n += endsWith(played, file);
-        return n;
-    }
     // Robber `tag` stands out with a full bar at `opacity`, the others hide; every robber's
     // cycle stopped, so nobody else comes out.
     void expose(int tag, uint8_t opacity = 255) {

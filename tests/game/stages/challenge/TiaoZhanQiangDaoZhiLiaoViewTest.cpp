@@ -21,42 +21,14 @@ protected:
     void SetUp() override {
         openRobbers();
         toFight();
-        killAll();
-        for (double t = 0; level->step == 77 && t < 5; t += 0.1) h.advance(0.1);
-        ASSERT_EQ(level->step, 78);
-        h.advance(1.0);
-        view = childOf<game::TiaoZhanQiangDaoZhiLiaoView>(level);
-        ASSERT_NE(view, nullptr);
+        toPlasters();
     }
-    eng::Node* ui(const std::string& path) { return eng::findNodeByPath(view->getUINode(), path); }
+    eng::Node* ui(const std::string& path) { return plastersNode(path); }
     std::vector<eng::Node*> plasters() { return ui("hudie")->getChildren(); }
     std::vector<eng::Node*> wounds() { return ui("shangkou")->getChildren(); }
     eng::Node* hand() { return game::EffectLayer::getInstance()->getChildByName("move_head"); }
-
-    void grab(eng::Node* plaster) {
-        finger = h.nodeCentre(plaster);
-        h.down(finger);
-        h.advance(0.3);
-    }
-    void moveTo(eng::Vec2 at) {
-        finger = at;
-        h.move(finger);
-        h.step();
-    }
-    void release() {
-        h.up(finger);
-        h.advance(0.4);
-    }
     // Plaster k onto wound k, one drag each, the last release left to the caller.
-    void coverAllButTheLastRelease() {
-        for (size_t k = 0; k < wounds().size(); ++k) {
-            grab(plasters()[k]);
-            moveTo(h.nodeCentre(wounds()[k]));
-            if (k + 1 < wounds().size()) release();
-        }
-    }
-
-    game::TiaoZhanQiangDaoZhiLiaoView* view = nullptr;
+    void coverAllButTheLastRelease() { coverWounds(false); }
 };
 
 TEST_F(RobbersPlastersTest, PlastersSwayInPlaceAndTheHandPointsFromTheFirstToTheFirstWound) {
@@ -86,7 +58,7 @@ TEST_F(RobbersPlastersTest, APlasterSticksOnlyOnAnOpenWoundAndCanMoveOn) {
     eng::Node* second = wounds()[1];
 
     // Let go over nothing: it flies back and sways on.
-    grab(plaster);
+    grab(plaster, 0.3);
     EXPECT_EQ(hand(), nullptr) << "the hand goes with the first plaster picked up";
     EXPECT_FALSE(plaster->isVisible());
     moveTo(h.nodeCentre(plaster) + eng::Vec2(0, 250));
@@ -96,10 +68,10 @@ TEST_F(RobbersPlastersTest, APlasterSticksOnlyOnAnOpenWoundAndCanMoveOn) {
     for (eng::Node* wound : wounds()) EXPECT_EQ(wound->getOpacity(), 255);
 
     // Over an open wound it sticks there and stops swaying.
-    grab(plaster);
+    grab(plaster, 0.3);
     moveTo(h.nodeCentre(first));
     EXPECT_EQ(first->getOpacity(), 254);
-    EXPECT_FALSE(view->getDropingView()->isVisible());
+    EXPECT_FALSE(plasterView->getDropingView()->isVisible());
     EXPECT_TRUE(plaster->isVisible());
     EXPECT_EQ(plaster->getPosition(), first->getPosition());
     release();
@@ -107,7 +79,7 @@ TEST_F(RobbersPlastersTest, APlasterSticksOnlyOnAnOpenWoundAndCanMoveOn) {
     EXPECT_EQ(plaster->getNumberOfRunningActions(), 0u);
 
     // Picked up again and moved on: the first wound stays covered without it.
-    grab(plaster);
+    grab(plaster, 0.3);
     moveTo(h.nodeCentre(second));
     release();
     EXPECT_EQ(first->getOpacity(), 254);
@@ -121,7 +93,7 @@ TEST_F(RobbersPlastersTest, OneDragCoversEveryOpenWoundUnderTheFingerAndEndsOnTh
     eng::Node* second = wounds()[1];
     second->setPosition(first->getPosition() + eng::Vec2(12, -6));  // two wounds overlapping
     eng::Node* plaster = plasters()[2];
-    grab(plaster);
+    grab(plaster, 0.3);
     moveTo((h.nodeCentre(first) + h.nodeCentre(second)) * 0.5f);
     release();
     EXPECT_EQ(first->getOpacity(), 254);
@@ -141,7 +113,7 @@ TEST_F(RobbersPlastersTest, TheLastWoundCoveredRevealsTheRingOnceAndStep79Follow
     h.advance(1.0);
     eng::Node* plaster = plasters().front();
     h.down(h.nodeCentre(plaster));
-    EXPECT_EQ(view->getDropNode(), nullptr);
+    EXPECT_EQ(plasterView->getDropNode(), nullptr);
     EXPECT_EQ(ghost(), nullptr);
     h.move(h.nodeCentre(plaster) + eng::Vec2(40, 40));
     h.up(h.nodeCentre(plaster) + eng::Vec2(40, 40));

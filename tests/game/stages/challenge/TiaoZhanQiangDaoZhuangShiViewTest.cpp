@@ -17,7 +17,6 @@
 namespace {
 
 using challengetest::childOf;
-using challengetest::endsWith;
 using challengetest::pictureOf;
 
 const std::string kParts = "cvb_3_2/cvb_jiezhi/j/";
@@ -28,21 +27,8 @@ protected:
     void SetUp() override {
         openRobbers();
         toFight();
-        killAll();
-        for (double t = 0; level->step == 77 && t < 5; t += 0.1) h.advance(0.1);
-        h.advance(1.0);
-        auto* plasters = childOf<game::TiaoZhanQiangDaoZhiLiaoView>(level);
-        ASSERT_NE(plasters, nullptr);
-        eng::Node* ui = plasters->getUINode();
-        const std::vector<eng::Node*> wounds = eng::findNodeByPath(ui, "shangkou")->getChildren();
-        for (size_t k = 0; k < wounds.size(); ++k) {
-            h.down(h.nodeCentre(eng::findNodeByPath(ui, "hudie")->getChildren()[k]));
-            h.advance(0.3);
-            h.move(h.nodeCentre(wounds[k]));
-            h.step();
-            h.up(h.nodeCentre(wounds[k]));
-            h.advance(0.4);
-        }
+        ASSERT_NO_FATAL_FAILURE(toPlasters());
+        coverWounds();
         for (double t = 0; level->step == 78 && t < 8; t += 0.1) h.advance(0.1);
         ASSERT_EQ(level->step, 79);
         h.advance(1.0);
@@ -62,11 +48,6 @@ protected:
     void tapCell(size_t index) {
         h.tap(h.nodeCentre(cells().at(index)));
         h.step();
-    }
-    int soundCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& played : h.soundsPlayed()) n += endsWith(played, file);
-        return n;
     }
 
     game::TiaoZhanQiangDaoZhuangShiView* ring = nullptr;

@@ -43,7 +43,7 @@ protected:
     eng::Node* brick(int tag) { return tagged(puzzleNode("tool"), "zhuan", tag); }
     // A piece of the open puzzle dragged so that its point lands on `at`, then let go.
     void dropPiece(eng::Node* piece, eng::Vec2 at) {
-        press(piece);
+        grab(piece);
         pointAt(puzzle(), at, kSpot);
         release();
     }
@@ -98,7 +98,7 @@ TEST_F(TiaoZhanXiuFuPinTuTest, OnlyTheFittingBrickFillsTheHoleAndItsReleaseMends
         SCOPED_TRACE(c.name);
         ASSERT_NE(puzzle(), nullptr);
         const int bursts = soundCount("wancheng.mp3");
-        press(brick(c.brick));
+        grab(brick(c.brick));
         pointAt(puzzle(), c.at, kSpot);
         EXPECT_EQ(hole->getOpacity(), c.fills ? 255 : 1);
         EXPECT_EQ(soundCount("wancheng.mp3"), bursts + (c.fills ? 1 : 0));
@@ -158,7 +158,7 @@ TEST_F(TiaoZhanXiuFuPinTuTest, OneMoveOpensOnePuzzleEvenOverTwoSpots) {
     eng::Node* first = tagged(node("zhuantou"), "po", 1);
     eng::Node* second = tagged(node("zhuantou"), "po", 2);
     second->setPosition(first->getPosition() + eng::Vec2(30, 0));
-    press(tool("zhuantou"));
+    grab(tool("zhuantou"));
     pointAt(strip, h.nodeCentre(first) + eng::Vec2(15, 0), kSpot);
     int puzzles = 0;
     for (eng::Node* child : garden->getChildren())
@@ -199,7 +199,7 @@ TEST_F(TiaoZhanXiuFuPinTuTest, APieceHeldWhileItsPuzzleClosesLeavesNoGhost) {
     ASSERT_NE(hole, nullptr);
     const int fits = hole->getTag();
     // The fitting release; 0.35 s on, while the pop-up shrinks, another brick is grabbed.
-    press(brick(fits));
+    grab(brick(fits));
     pointAt(puzzle(), h.nodeCentre(hole), kSpot);
     h.up(finger);
     h.advance(0.35);
@@ -223,7 +223,7 @@ TEST_F(TiaoZhanXiuFuPinTuTest, APieceHeldWhileItsPuzzleClosesLeavesNoGhost) {
 
 TEST_F(TiaoZhanXiuFuPinTuTest, ALevelRemovedUnderAHeldToolLeavesNoGhostAndNoLoop) {
     openAt(66);
-    press(tool("shuiqiang"));
+    grab(tool("shuiqiang"));
     ASSERT_NE(effectGhost(), nullptr);
     ASSERT_EQ(game::SoundManager::getInstance()->getLoopEffects().size(), 1u);
     select->removeChildByName("xiufu");

@@ -33,13 +33,7 @@ protected:
 };
 
 TEST_F(TiaoZhanXiuFuViewTest, BuildsTheGardenWithEveryToolBlackAndStartsWithTheWaterGun) {
-    enterStage();
-    toSelect();
-    dismissBubble();
-    openEntry("xiufu");
-    garden = dynamic_cast<game::TiaoZhanXiuFuView*>(select->getChildByName("xiufu"));
-    ASSERT_NE(garden, nullptr);
-    strip = garden->toolView;
+    ASSERT_NO_FATAL_FAILURE(buildGarden());
     for (eng::Node* leaves : named(garden->getUINode(), "shu_xin")) EXPECT_EQ(leaves->getOpacity(), 0);
     EXPECT_FALSE(node("jindutiao")->isVisible());
     EXPECT_FALSE(node("lajitong")->isVisible());
@@ -75,7 +69,7 @@ TEST_F(TiaoZhanXiuFuViewTest, EachToolWorksAtItsStepAndItsReleaseEndsItsTask) {
              std::vector<eng::Node*> dust = named(ui, "hui");
              ASSERT_EQ(dust.size(), 3u);
              dust[1]->setOpacity(5);
-             press(tool("shuiqiang"));
+             grab(tool("shuiqiang"));
              EXPECT_TRUE(looping("pentou.mp3"));
              pointAt(dust[0], kWaterGun);
              EXPECT_EQ(dust[0]->getOpacity(), 115) << "5 less a move";
@@ -98,7 +92,7 @@ TEST_F(TiaoZhanXiuFuViewTest, EachToolWorksAtItsStepAndItsReleaseEndsItsTask) {
              ASSERT_GE(right->getPositionX(), 384);
              const float leftX = left->getPositionX(), rightX = right->getPositionX();
              const int sweeps = soundCount("cvb_3_3/saodi.mp3");
-             press(tool("saoba"));
+             grab(tool("saoba"));
              pointAt(left, kBroom);
              pointAt(right, kBroom);
              EXPECT_LT(left->getOpacity(), 255) << "swept, fading";
@@ -115,7 +109,7 @@ TEST_F(TiaoZhanXiuFuViewTest, EachToolWorksAtItsStepAndItsReleaseEndsItsTask) {
              eng::Node* first = tagged(node("shitou"), "shitou", 1);
              eng::Node* second = tagged(node("shitou"), "shitou", 2);
              second->setPosition(first->getPosition() + eng::Vec2(10, 0));
-             press(tool("chanzi"));
+             grab(tool("chanzi"));
              EXPECT_LT(strip->getPositionY(), 0) << "the strip makes way";
              EXPECT_TRUE(node("lajitong")->isVisible());
              EXPECT_FLOAT_EQ(node("lajitong")->getPositionX(), 0);
@@ -234,7 +228,7 @@ TEST_F(TiaoZhanXiuFuViewTest, TheCanStartsFromNothingEvenWhenGrabbedDuringThePau
 
 TEST_F(TiaoZhanXiuFuViewTest, AReleaseIsTheDraggedToolsWhateverTheStepHasBecome) {
     openGarden();
-    press(tool("shuiqiang"));
+    grab(tool("shuiqiang"));
     ASSERT_TRUE(looping("pentou.mp3"));
     garden->changeStep(67);  // the level moves on under the held water gun
     pointAt(named(garden->getUINode(), "hui")[0], kWaterGun);
