@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,10 @@ struct Config {
     const char* java;
 };
 
+void PrintTo(const Config& config, std::ostream* out) {
+    *out << config.size << " with the " << config.java << " Java part";
+}
+
 std::string printName(const ::testing::TestParamInfo<Config>& info) {
     return info.param.name;
 }
@@ -260,9 +265,11 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     const Tree palace = tree("palace-end");
     const Node* queen = find(palace, "**/2_yaoshui_manhua/wanghou");
     ASSERT_NE(queen, nullptr) << "the potion comic";
-    for (const Node& spot : (*queen)["children"].GetArray())
-        if (std::string(spot["name"].GetString()) == "dian")
+    for (const Node& spot : (*queen)["children"].GetArray()) {
+        if (std::string(spot["name"].GetString()) == "dian") {
             EXPECT_FALSE(spot["visible"].GetBool()) << "the potion healed the queen";
+        }
+    }
     const Tree select = tree("challenge-select");
     for (const char* level : {"hunsha", "xiufu", "qiangdao"})
         EXPECT_TRUE(visible(find(select, std::string("**/guanka/") + level + "/xin"))) << level << "'s heart";
@@ -398,8 +405,9 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     for (const Node& entry : restartCalls.GetArray()) {
         const std::string kind = field(entry, "kind");
         if (kind == "music") musicCalls.push_back(&entry);
-        if (kind == "sound")
+        if (kind == "sound") {
             EXPECT_NE(field(entry, "op"), "play") << field(entry, "file") << " while the sound is off";
+        }
         EXPECT_NE(kind, "store") << "nothing new to save: " << field(entry, "key");
     }
     ASSERT_FALSE(musicCalls.empty());
