@@ -1,5 +1,7 @@
 #include "game/frame/ButtonLayer.h"
 
+#include <utility>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/core/Engine.h"
@@ -121,11 +123,16 @@ void ButtonLayer::onRun() {
     musicOnItem = pictureItem("mainbtn_music_on.png", [this](eng::Ref* sender) { onMusicOff(sender); });
     musicOffItem = pictureItem("mainbtn_music_off.png", [this](eng::Ref* sender) { onMusicOn(sender); });
     nextItem = pictureItem("mainbtn_next.png", [this](eng::Ref* sender) { onNext(sender); });
-    nextItem->setName("next");  // scripts and tests find it by name
     lastItem = pictureItem("mainbtn_next.png", [this](eng::Ref* sender) { onLast(sender); });
     saveItem = pictureItem("mainbtn_save.png", [this](eng::Ref* sender) { onSave(sender); });
     commonItem = pictureItem("mainbtn_common.png", [this](eng::Ref* sender) { onCommon(sender); });
     mapItem = pictureItem("mainbtn_map.png", [this](eng::Ref* sender) { onMap(sender); });
+    // Scripts and tests find the buttons by name.
+    const std::pair<eng::MenuItem*, const char*> names[] = {
+        {setOnItem, "set_on"}, {setOffItem, "set_off"}, {homeItem, "home"}, {musicOnItem, "music_on"},
+        {musicOffItem, "music_off"}, {nextItem, "next"}, {saveItem, "save"}, {commonItem, "common"},
+        {mapItem, "map"}};
+    for (const auto& [item, name] : names) item->setName(name);
     // A slot of the fan that draws nothing and answers no tap.
     achievementItem = eng::MenuItem::create();
     for (eng::MenuItem* item : {setOnItem, setOffItem, homeItem, musicOnItem, musicOffItem, nextItem, saveItem,

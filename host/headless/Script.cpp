@@ -49,6 +49,13 @@ public:
 
     std::string parse() {
         const std::string& verb = _words[0];
+        // "VERB if node ...": the node command of that verb, for a node that may be missing.
+        if ((verb == "tap" || verb == "down" || verb == "move") && _words.size() >= 3 && _words[1] == "if" &&
+            _words[2] == "node") {
+            _words.erase(_words.begin() + 1);
+            _skipped = 1;
+            _cmd.ifAny = true;
+        }
         size_t n = _words.size();
         if (verb == "wait") {
             _cmd.kind = Kind::Wait;
@@ -56,9 +63,14 @@ public:
             return seconds(1);
         }
         if (verb == "tap" && n >= 2 && _words[1] == "node") {
+            // The path, then an optional offset.
             _cmd.kind = Kind::TapNode;
-            _cmd.path = restAfter(_cmd.text, 2);
-            return _cmd.path.empty() ? "expected: tap node PATH" : "";
+            if (n >= 5 && parseNumber(_words[n - 2]) && parseNumber(_words[n - 1])) {
+                for (size_t i = 2; i < n - 2; ++i) _cmd.path += (i == 2 ? "" : " ") + _words[i];
+                return point(n - 2, _cmd.b);
+            }
+            _cmd.path = restAfter(_cmd.text, 2 + _skipped);
+            return _cmd.path.empty() ? "expected: tap node PATH [DX DY]" : "";
         }
         if (verb == "tap") {
             _cmd.kind = Kind::Tap;
@@ -78,7 +90,7 @@ public:
         }
         if (verb == "down" && n >= 2 && _words[1] == "node") {
             _cmd.kind = Kind::DownNode;
-            _cmd.path = restAfter(_cmd.text, 2);
+            _cmd.path = restAfter(_cmd.text, 2 + _skipped);
             return _cmd.path.empty() ? "expected: down node PATH" : "";
         }
         if (verb == "move" && n >= 2 && _words[1] == "node") {
@@ -93,6 +105,14 @@ public:
             }
             for (size_t i = 2; i < pathEnd; ++i) _cmd.path += (i == 2 ? "" : " ") + _words[i];
             return seconds(n - 1);
+        }
+        if (verb == "design") {
+            _cmd.kind = Kind::Design;
+            if (n != 2) return "expected: design WxH";
+            auto size = parseWindowSize(_words[1]);
+            if (!size) return "bad size \"" + _words[1] + "\" (expected WxH in whole pixels)";
+            _cmd.b = eng::Vec2(size->width, size->height);
+            return "";
         }
         if (verb == "up" && n == 1) return bare(Kind::UpHere);
         if (verb == "down" || verb == "move" || verb == "up") {
@@ -170,6 +190,7 @@ private:
 
     ScriptCommand& _cmd;
     std::vector<std::string> _words;
+    size_t _skipped = 0;  // words of the text not in _words (the "if" of "tap if node")
 };
 
 }  // namespace

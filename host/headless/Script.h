@@ -15,7 +15,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,          // seconds
         Tap,           // a
-        TapNode,       // path
+        TapNode,       // path, b (offset from the node's centre)
         Drag,          // a to b over seconds
         DragNode,      // path to b over seconds
         Down,          // a, finger
@@ -23,6 +23,7 @@ struct ScriptCommand {
         Up,            // a, finger
         DownNode,      // path: finger 0 down at the node
         MoveNode,      // path, b (offset from the node), seconds: finger 0 glides there
+        Design,        // b: the design frame (width, height) that later node offsets are given in
         UpHere,        // finger 0 up where it is
         KeyBack,
         Background,
@@ -42,6 +43,9 @@ struct ScriptCommand {
     eng::Vec2 a, b;
     int finger = 0;
     std::string path;
+    // "tap if node", "down if node", "move if node": the node may be missing, and then only the
+    // command's frames pass, so what follows keeps its time.
+    bool ifAny = false;
     std::string name;
     std::string value;
 

@@ -65,8 +65,12 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             tap(cmd.a);
             return "";
         case Kind::TapNode:
-            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            tap(at);
+            if (nodeCentre(cmd.path, at)) {
+                tap(at + cmd.b * _offsetScale);
+                return "";
+            }
+            if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";
+            step(1);
             return "";
         case Kind::Drag:
             drag(cmd.a, cmd.b, cmd.seconds);
@@ -85,13 +89,24 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             up(cmd.finger, cmd.a);
             return "";
         case Kind::DownNode:
-            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            down(0, at);
-            return "";
+            if (nodeCentre(cmd.path, at)) {
+                down(0, at);
+                return "";
+            }
+            return cmd.ifAny ? "" : "no node at path \"" + cmd.path + "\"";
         case Kind::MoveNode:
-            if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
-            glide(at + cmd.b, cmd.seconds);
+            if (nodeCentre(cmd.path, at)) {
+                glide(at + cmd.b * _offsetScale, cmd.seconds);
+                return "";
+            }
+            if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";
+            step(std::max(1, framesFor(cmd.seconds)));
             return "";
+        case Kind::Design: {
+            const eng::Size& window = eng::Engine::getInstance().getWinSize();
+            _offsetScale = std::min(window.width / cmd.b.x, window.height / cmd.b.y);
+            return "";
+        }
         case Kind::UpHere:
             up(0, _fingers[0]);
             return "";
@@ -132,7 +147,12 @@ std::string ScriptRunner::writeOut(const std::string& text) {
 
 void ScriptRunner::step(int frames) {
     eng::Engine& engine = eng::Engine::getInstance();
-    for (int i = 0; i < frames && !engine.isEnding(); ++i) _host.frame(kFrame);
+    for (int i = 0; i < frames && !engine.isEnding(); ++i) {
+        if (_frameStep)
+            _frameStep(kFrame);
+        else
+            _host.frame(kFrame);
+    }
 }
 
 void ScriptRunner::tap(const eng::Vec2& at) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -36,6 +37,10 @@ public:
     // Frames of kFrame that cover `seconds` (at least one for a drag).
     static int framesFor(double seconds);
 
+    // Steps each frame through `step` (given kFrame) instead of the host's frame alone: for
+    // callers that time or draw the frames.
+    void setFrameStep(std::function<void(double)> step) { _frameStep = std::move(step); }
+
 private:
     std::string runOne(const ScriptCommand& cmd);
     // Writes a dump to the output, ending it with a line break.
@@ -55,6 +60,8 @@ private:
     GameHost& _host;
     std::ostream* _out;
     std::map<int, eng::Vec2> _fingers;  // where each finger last was
+    float _offsetScale = 1;             // window pixels per unit of a node offset (`design`)
+    std::function<void(double)> _frameStep;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
@@ -87,6 +88,37 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
     std::error_code ec;
     if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+}
+
+PromotionServer::PromotionServer(const ScratchDir& dir) : _db(dir / "promo.sqlite"), _log(dir / "server.log") {
+    const std::string out = dir / "server.out";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(_log.c_str(), "w", stderr)) ::_exit(127);
+        ::execl(LUNAVELLE_SERVER_BIN, LUNAVELLE_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", _db.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    _pid = pid;
+    if (pid < 0) return;
+    // Its first line says where it listens.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const std::string marker = "listening on ";
+    while (_url.empty() && std::chrono::steady_clock::now() < until) {
+        const std::string said = readFile(out);
+        const size_t at = said.find(marker), end = said.find('\n', at);
+        if (at != std::string::npos && end != std::string::npos)
+            _url = said.substr(at + marker.size(), end - at - marker.size());
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+PromotionServer::~PromotionServer() {
+    if (_pid <= 0) return;
+    ::kill(_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(_pid, &status, 0);
 }
 
 std::string readFile(const std::string& path) {

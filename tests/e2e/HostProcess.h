@@ -33,6 +33,24 @@ private:
     std::string _path;
 };
 
+// lunavelle-server on a free loopback port with a fresh database in `dir` seeded from the
+// sample data (its standard output and log beside it); stopped with SIGTERM when it goes.
+// url() is empty when it did not say where it listens within 20 s.
+class PromotionServer {
+public:
+    explicit PromotionServer(const ScratchDir& dir);
+    ~PromotionServer();
+    PromotionServer(const PromotionServer&) = delete;
+    PromotionServer& operator=(const PromotionServer&) = delete;
+    const std::string& url() const { return _url; }
+    const std::string& db() const { return _db; }
+    const std::string& log() const { return _log; }
+
+private:
+    std::string _db, _log, _url;
+    int _pid = -1;
+};
+
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 

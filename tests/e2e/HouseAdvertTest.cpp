@@ -6,16 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/HostProcess.h"
@@ -23,48 +17,8 @@
 
 namespace {
 
+using e2e::PromotionServer;
 using e2e::ScratchDir;
-
-// lunavelle-server on a free loopback port with a fresh database seeded from the sample data;
-// stopped with SIGTERM when it goes.
-class PromotionServer {
-  public:
-    explicit PromotionServer(const ScratchDir& dir) : _db(dir / "promo.sqlite") {
-        const std::string out = dir / "server.out", err = dir / "server.log";
-        const std::string listen = "127.0.0.1:0";
-        _pid = ::fork();
-        if (_pid == 0) {
-            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
-                ::_exit(127);
-            ::execl(LUNAVELLE_SERVER_BIN, LUNAVELLE_SERVER_BIN, "--listen", listen.c_str(), "--db",
-                    _db.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Its first line says where it listens.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        const std::string marker = "listening on ";
-        while (_url.empty() && std::chrono::steady_clock::now() < until) {
-            const std::string said = e2e::readFile(out);
-            const size_t at = said.find(marker), end = said.find('\n', at);
-            if (at != std::string::npos && end != std::string::npos)
-                _url = said.substr(at + marker.size(), end - at - marker.size());
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~PromotionServer() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-    }
-    const std::string& url() const { return _url; }
-    const std::string& db() const { return _db; }
-
-  private:
-    std::string _db, _url;
-    pid_t _pid = -1;
-};
 
 // The first node, depth first, whose class (and name, when given) match.
 const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string& cls,

@@ -42,6 +42,16 @@ TEST(Script, ReadsEveryCommand) {
     c = parseOne("tap node Title/start");
     EXPECT_EQ(c.kind, Kind::TapNode);
     EXPECT_EQ(c.path, "Title/start");
+    EXPECT_EQ(c.b, eng::Vec2(0, 0));
+    c = parseOne("tap node **/grass#2 0 -19.5");
+    EXPECT_EQ(c.path, "**/grass#2");
+    EXPECT_EQ(c.b, eng::Vec2(0, -19.5f));
+
+    c = parseOne("tap if node */ad/close");
+    EXPECT_EQ(c.kind, Kind::TapNode);
+    EXPECT_EQ(c.path, "*/ad/close");
+    EXPECT_TRUE(c.ifAny);
+    EXPECT_FALSE(parseOne("tap node */ad/close").ifAny);
 
     c = parseOne("drag 1 2 3.5 4 0.5");
     EXPECT_EQ(c.kind, Kind::Drag);
@@ -73,7 +83,19 @@ TEST(Script, ReadsEveryCommand) {
     c = parseOne("move node **/wound 0.5");
     EXPECT_EQ(c.path, "**/wound");
     EXPECT_EQ(c.b, eng::Vec2(0, 0));
+    c = parseOne("down if node **/tool/swab");
+    EXPECT_EQ(c.kind, Kind::DownNode);
+    EXPECT_EQ(c.path, "**/tool/swab");
+    EXPECT_TRUE(c.ifAny);
+    c = parseOne("move if node **/wound 80 -6.5 1.5");
+    EXPECT_EQ(c.kind, Kind::MoveNode);
+    EXPECT_EQ(c.path, "**/wound");
+    EXPECT_EQ(c.b, eng::Vec2(80, -6.5f));
+    EXPECT_TRUE(c.ifAny);
     EXPECT_EQ(parseOne("up").kind, Kind::UpHere);
+    c = parseOne("design 768x1024");
+    EXPECT_EQ(c.kind, Kind::Design);
+    EXPECT_EQ(c.b, eng::Vec2(768, 1024));
 
     EXPECT_EQ(parseOne("key back").kind, Kind::KeyBack);
     EXPECT_EQ(parseOne("background").kind, Kind::Background);
@@ -115,6 +137,8 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "java",           "java a b",        "java answer",       "shot",            "dump",
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
         "move node a",    "move node a x",   "move node a 1 2 -1", "wait 1e9",     "drag 1 2 3 4 86401",
+        "design",         "design 768",      "design 0x1024",     "design 768x1024 1", "tap if node",
+        "tap if 1 2",     "move if node a",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
@@ -251,6 +275,18 @@ TEST_F(ScriptRunnerTest, NodeTargetsAreWorldBoxCentres) {
     EXPECT_EQ(error, "line 2: tap node panel/none: no node at path \"panel/none\"");
 }
 
+TEST_F(ScriptRunnerTest, AMissingNodeOfAnIfCommandOnlyLetsItsFramesPass) {
+    uint64_t start = frame();
+    ASSERT_EQ(run("tap if node panel/none\ndown if node panel/none\nmove if node panel/none 1 2 0.05\nup\n"
+                  "tap if node panel/knob\n"),
+              "");
+    ASSERT_EQ(seen.size(), 2u) << "only the knob's tap";
+    EXPECT_EQ(seen[0].what, "began");
+    EXPECT_EQ(seen[0].at, eng::Vec2(155, 315));
+    EXPECT_EQ(seen[0].frame, start + 1 + 3);
+    EXPECT_EQ(frame(), start + 5);
+}
+
 TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs) {
     uint64_t start = frame();
     ASSERT_EQ(run("down node panel/knob\nmove node panel 10 -30 0.05\nwait 0.5\n"
@@ -273,6 +309,18 @@ TEST_F(ScriptRunnerTest, AFingerPutDownOnANodeGlidesToOthersAndIsLiftedWhereItIs
 
     EXPECT_EQ(run("move node panel/none 1\n"),
               "line 1: move node panel/none 1: no node at path \"panel/none\"");
+}
+
+TEST_F(ScriptRunnerTest, NodeOffsetsAfterADesignSizeScaleWithTheWindow) {
+    // The 400 x 600 window fits a 200 x 400 frame 1.5 times (the smaller of 2 and 1.5).
+    ASSERT_EQ(run("down node panel\nmove node panel 10 -20 0\ndesign 200x400\nmove node panel 10 -20 0\n"
+                  "design 400x600\nmove node panel 10 -20 0\nup\ndesign 200x400\ntap node panel 10 -20\n"),
+              "");
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[1].at, eng::Vec2(210, 280));
+    EXPECT_EQ(seen[2].at, eng::Vec2(215, 270));
+    EXPECT_EQ(seen[3].at, eng::Vec2(210, 280));
+    EXPECT_EQ(seen[5].at, eng::Vec2(215, 270)) << "a tap beside a node";
 }
 
 TEST_F(ScriptRunnerTest, FingersKeysAndTime) {

@@ -30,6 +30,7 @@ void TiaoZhanListView::addList(TIAOZHAN_LIST category) {
     auto addCell = [&](int number, const std::string& iconName, const std::string& picture, int mark) {
         ListIconView* cell = newIconView();
         if (cell == nullptr) return;
+        cell->setName("item" + std::to_string(number));  // found by path in play-throughs
         cell->setIconName(iconName);
         cell->setIconNum(number);
         cell->setIconStyle(category);

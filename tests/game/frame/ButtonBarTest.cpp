@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -138,6 +139,18 @@ TEST_F(ButtonBarTest, FanOpensAndClosesAroundTheSettingsButton) {
     expectAt(promo, {home.x, home.y - kStep}, "closed on the map");
     openFan();
     expectAt(promo, {home.x, home.y - 4 * kStep}, "open on the map");
+}
+
+TEST_F(ButtonBarTest, ButtonsAreNamedForScripts) {
+    launchInto(game::SCENE_ZHILIAO);
+    const std::pair<const char*, const char*> names[] = {
+        {"mainbtn_set_on.png", "set_on"}, {"mainbtn_set_off.png", "set_off"}, {"mainbtn_home.png", "home"},
+        {"mainbtn_music_on.png", "music_on"}, {"mainbtn_music_off.png", "music_off"}, {"mainbtn_next.png", "next"},
+        {"mainbtn_save.png", "save"}, {"mainbtn_common.png", "common"}, {"mainbtn_map.png", "map"}};
+    for (const auto& [picture, name] : names) {
+        ASSERT_NE(item(picture), nullptr) << picture;
+        EXPECT_EQ(item(picture)->getName(), name) << picture;
+    }
 }
 
 TEST_F(ButtonBarTest, WhileTheFanIsOpenATapElsewhereOnlyClosesIt) {

@@ -113,6 +113,7 @@ TEST_F(TiaoZhanHunShaListViewTest, EachToolRebuildsTheListAndACellAppliesItsItem
             SCOPED_TRACE(k);
             game::ListIconView* cell = cells()[k];
             EXPECT_EQ(cell->getIconNum(), static_cast<int>(k));
+            EXPECT_EQ(cell->getName(), "item" + std::to_string(k));
             EXPECT_EQ(cell->getIconStyle(), c.category);
             EXPECT_EQ(cell->getListView(), gown->listView);
             EXPECT_EQ(cell->getFileName(), k == 0 ? "clear.png" : c.prefix + std::to_string(k) + ".png");
