@@ -27,7 +27,6 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
-#include "tests/e2e/PromoServerProcess.h"
 #include "tests/support/SqliteQuery.h"
 
 namespace {
@@ -35,7 +34,7 @@ namespace {
 class PromoMoreApps : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(server.url().empty()) << server.log();
+        ASSERT_FALSE(server.url().empty()) << e2e::readFile(server.log());
         host::LaunchSettings settings;
         // A tall window, where the interstitial shows its strip with the advert's icon.
         settings.window = eng::Size(1080, 2340);
@@ -76,14 +75,14 @@ protected:
     }
 
     e2e::ScratchDir dir;
-    e2e::PromoServerProcess server{dir};
+    e2e::PromotionServer server{dir};
     host::GameHost game;
 };
 
 TEST_F(PromoMoreApps, TheTitlesMoreGamesButtonOpensTheMoreAppsPageAndItsAdvertOpensItsStorePage) {
     // The splash hands over to the title; its more-games button has risen into place by 6 s.
     play("wait 6.5\n");
-    ASSERT_TRUE(waitForTheAdvertsPictures()) << server.log();
+    ASSERT_TRUE(waitForTheAdvertsPictures()) << e2e::readFile(server.log());
 
     // The title's more-games button: the house interstitial opens with its more-apps button.
     play("tap node **/qzad_app_home/app_btn\n"
