@@ -264,34 +264,6 @@ void ChallengeWalk::leaveEndingComic() {
     _script.play(closeHouseInterstitial());
 }
 
-// --- the tree dump ---
-
-const rapidjson::Value* findInDump(const rapidjson::Value& root, const std::vector<std::string>& steps) {
-    // Each step from the node before; the first one at any depth.
-    std::function<const rapidjson::Value*(const rapidjson::Value&, size_t)> search =
-        [&](const rapidjson::Value& node, size_t at) -> const rapidjson::Value* {
-        if (at == steps.size()) return &node;
-        const std::string& step = steps[at];
-        const size_t hash = step.find('#');
-        const std::string name = step.substr(0, hash);
-        for (const auto& child : node["children"].GetArray()) {
-            const std::string className = child["class"].GetString();
-            const bool named =
-                name == child["name"].GetString() ||
-                className.substr(className.rfind(':') == std::string::npos ? 0 : className.rfind(':') + 1) ==
-                    name;
-            const bool tagMatches =
-                hash == std::string::npos || child["tag"].GetInt() == std::atoi(step.c_str() + hash + 1);
-            if (named && tagMatches)
-                if (const rapidjson::Value* found = search(child, at + 1)) return found;
-            if (at == 0)
-                if (const rapidjson::Value* found = search(child, 0)) return found;
-        }
-        return nullptr;
-    };
-    return search(root, 0);
-}
-
 // --- the fixture ---
 
 void ChallengePlayTest::SetUp() {

@@ -24,6 +24,7 @@
 #include "host/common/GameHost.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/TreeDump.h"
 
 namespace game {
 class StepView;
@@ -130,10 +131,6 @@ private:
     Walkthrough& _script;
     eng::Size _window;
 };
-
-// A node of a tree dump found by a path of steps from any node: a step is a name, "name#tag",
-// or a class name without its namespace; the first match depth first; null when there is none.
-const rapidjson::Value* findInDump(const rapidjson::Value& root, const std::vector<std::string>& steps);
 
 // The play-throughs' fixture: the game launched on a fixed clock and seed, the title's start
 // button played to the stage map, and the replay of the walkthrough by the built host.
