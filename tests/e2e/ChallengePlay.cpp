@@ -267,12 +267,7 @@ void ChallengeWalk::leaveEndingComic() {
 // --- the fixture ---
 
 void ChallengePlayTest::SetUp() {
-    host::LaunchSettings settings;
-    settings.window = window;
-    settings.fixedClock = kClock;
-    settings.seed = seed;
-    settings.dataDir = data.path();
-    ASSERT_TRUE(game.launch(settings));
+    ASSERT_TRUE(game.launch(launchSettings(window, seed, data.path())));
     script.play(note("The title's start button opens the stage map.") + wait(6.0) + "tap node **/start\n" +
                 wait(5.2));
 }

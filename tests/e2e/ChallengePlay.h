@@ -24,6 +24,7 @@
 #include "host/common/GameHost.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
 #include "tests/e2e/TreeDump.h"
 
 namespace game {
@@ -136,7 +137,7 @@ private:
 // button played to the stage map, and the replay of the walkthrough by the built host.
 class ChallengePlayTest : public ::testing::Test {
 protected:
-    static constexpr double kClock = 1798372800;
+    static constexpr double kClock = kFixedClock;
 
     explicit ChallengePlayTest(eng::Size window = {768, 1024}, uint32_t seed = 3)
         : window(window), seed(seed), challenge(script, window) {}
