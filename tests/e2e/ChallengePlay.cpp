@@ -70,13 +70,6 @@ std::string point(eng::Vec2 at) {
     return text;
 }
 
-eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
-    if (parent == nullptr) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (child->getName() == name && child->getTag() == tag) return child;
-    return nullptr;
-}
-
 eng::Node* findInScene(const std::string& path) {
     return eng::findNodeByPath(eng::Engine::getInstance().getRunningScene(), path);
 }

@@ -26,6 +26,7 @@
 #include "tests/e2e/HostProcess.h"
 #include "tests/e2e/InProcessPlay.h"
 #include "tests/e2e/TreeDump.h"
+#include "tests/support/SceneQueries.h"
 
 namespace game {
 class StepView;
@@ -41,8 +42,7 @@ namespace e2e {
 eng::Vec2 centre(const eng::Node* node);
 // "X Y" with two decimals, as script lines write a point.
 std::string point(eng::Vec2 at);
-// The first child of `parent` with that name and tag; null when there is none.
-eng::Node* tagged(eng::Node* parent, const std::string& name, int tag);
+using test::tagged;
 // The node at the path from the running scene; null when there is none.
 eng::Node* findInScene(const std::string& path);
 // A path from anywhere that finds this node: "**/parent/name#tag" for a tagged node, else
@@ -51,13 +51,7 @@ std::string pathTo(const eng::Node* node);
 // A tap on the node by its path, or at its centre where it has none ("tap ...\n").
 std::string tapOn(const eng::Node* node);
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    if (parent == nullptr) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using test::childOf;
 
 // A script played on a launched game and kept, line by line, as the walkthrough it writes. One
 // runner plays it all, as the built host plays the whole file. Waits that follow each other are

@@ -28,19 +28,13 @@
 #include "host/common/GameHost.h"
 #include "tests/e2e/HostProcess.h"
 #include "tests/e2e/InProcessPlay.h"
+#include "tests/support/SceneQueries.h"
 
 namespace {
 
-using game::DataManager;
-
 using e2e::tapAtCentre;
-
-// The first child of `parent` with that name and tag.
-eng::Node* tagged(eng::Node* parent, const char* name, int tag) {
-    for (eng::Node* child : parent->getChildren())
-        if (child->getName() == name && child->getTag() == tag) return child;
-    return nullptr;
-}
+using game::DataManager;
+using test::tagged;
 
 template <typename View>
 View* showing() {

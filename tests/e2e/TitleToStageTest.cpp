@@ -26,6 +26,7 @@
 #include "host/common/GameHost.h"
 #include "tests/e2e/HostProcess.h"
 #include "tests/e2e/InProcessPlay.h"
+#include "tests/support/SceneQueries.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ using e2e::tapAtCentre;
 eng::Node* mapEntry(const char* name, int tag) {
     eng::Node* ui = game::MainLayer::getInstance()->getUINode();
     auto* map = dynamic_cast<game::MapView*>(ui);
-    if (map == nullptr) return nullptr;
-    for (eng::Node* child : map->getUINode()->getChildren())
-        if (child->getName() == name && child->getTag() == tag) return child;
-    return nullptr;
+    return map != nullptr ? test::tagged(map->getUINode(), name, tag) : nullptr;
 }
 
 template <typename View>
