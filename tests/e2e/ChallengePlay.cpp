@@ -286,4 +286,10 @@ void ChallengePlayTest::replay() {
     ASSERT_TRUE(tree.IsObject());
 }
 
+void ChallengePlayTest::expectHeartInReplay(const std::string& entry, const rapidjson::Value* dump) {
+    const rapidjson::Value* heart = findInDump(dump != nullptr ? *dump : tree, {"**", "guanka", entry, "xin"});
+    ASSERT_NE(heart, nullptr) << entry;
+    EXPECT_TRUE((*heart)["visible"].GetBool()) << entry << "\n" << script.text();
+}
+
 }  // namespace e2e

@@ -142,6 +142,8 @@ protected:
     // seed and clock, and dump its tree at the end into `tree`; `replayDir` then holds the
     // dumps that the walkthrough asked for.
     void replay();
+    // The level select's heart on `entry` shows in the dump (`tree` by default) of the replay.
+    void expectHeartInReplay(const std::string& entry, const rapidjson::Value* dump = nullptr);
 
     const eng::Size window;
     const uint32_t seed;

@@ -53,11 +53,7 @@ TEST_F(ChallengeStagePlay, FromTheMapThroughAllThreeLevelsAndTheEndingComicBackT
     ASSERT_NO_FATAL_FAILURE(replay());
     rapidjson::Document hearts = e2e::readDump(replayDir / "out/hearts.json");
     ASSERT_TRUE(hearts.IsObject());
-    for (const char* entry : kEntries) {
-        const rapidjson::Value* heart = e2e::findInDump(hearts, {"**", "guanka", entry, "xin"});
-        ASSERT_NE(heart, nullptr) << entry;
-        EXPECT_TRUE((*heart)["visible"].GetBool()) << entry;
-    }
+    for (const char* entry : kEntries) ASSERT_NO_FATAL_FAILURE(expectHeartInReplay(entry, &hearts));
     const rapidjson::Value* next = e2e::findInDump(hearts, {"**", "ButtonLayer", "Menu", "next"});
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE((*next)["visible"].GetBool());
