@@ -5,11 +5,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "game/frame/EffectManager.h"
-#include "game/frame/SoundManager.h"
 #include "game/promo/QzADManager.h"
 #include "game/promo/QzADSlide.h"
-#include "game/promo/SDKManager.h"
 
 namespace game {
 
@@ -20,16 +17,6 @@ eng::Vec2 windowCentre() { return eng::Vec2(promo::window().width / 2, promo::wi
 eng::Vec2 offRight() { return eng::Vec2(1.5f * promo::window().width, 0.5f * promo::window().height); }
 
 }  // namespace
-
-void QzADVideoView::onEnter() {
-    SDKManager::getInstance()->hideBanner(true);
-    SUIView::onEnter();
-}
-
-void QzADVideoView::onExit() {
-    SDKManager::getInstance()->showBanner();
-    SUIView::onExit();
-}
 
 void QzADVideoView::onRun() {
     addGrayLayer();
@@ -95,19 +82,6 @@ bool QzADVideoView::onTouchBegan(eng::Touch* touch, eng::Event*) {
             setClickNode(card);
     }
     return true;
-}
-
-void QzADVideoView::onTouchEnded(eng::Touch*, eng::Event*) {
-    eng::Node* clicked = getClickNode();
-    if (clicked == nullptr) return;
-    SoundManager::getInstance()->playClickToolDouDou();
-    if (clicked->getName() == "close") {
-        EffectManager::getInstance()->playToFlatToInit(clicked, 1.f, 1.f);
-        addExitAction();
-        QzADManager::getInstance()->closeQzAD();
-    } else {
-        QzADManager::getInstance()->clickQzAD();
-    }
 }
 
 }  // namespace game

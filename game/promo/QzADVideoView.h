@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/video/VideoPlayer.h"
-#include "game/frame/SUIView.h"
+#include "game/promo/OwnAdvertView.h"
 
 namespace game {
 
@@ -13,16 +13,13 @@ namespace game {
 // advert. There is no way out before the video completes. A game pop-up: every touch is
 // claimed. The banner is hidden while it is up. Its own opacity is 254 while the card moves
 // and 255 at rest. Nothing in the game creates it.
-class QzADVideoView : public SUIView {
+class QzADVideoView : public OwnAdvertView {
 public:
-    void onEnter() override;
-    void onExit() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onRun() override;
 
     void addComeAction();
-    void addExitAction();
+    void addExitAction() override;
     // The video player's listener: only the completed event is acted on.
     void addVideoCallback(eng::VideoPlayer* sender, eng::VideoPlayer::EventType event);
 };

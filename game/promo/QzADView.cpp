@@ -6,24 +6,11 @@
 #include "engine/render/Texture.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
-#include "game/frame/SoundManager.h"
 #include "game/promo/QzADManager.h"
 #include "game/promo/QzADSlide.h"
 #include "game/promo/QzAppManager.h"
-#include "game/promo/SDKManager.h"
 
 namespace game {
-
-void QzADView::onEnter() {
-    SDKManager::getInstance()->hideBanner(true);
-    SUIView::onEnter();
-}
-
-// The banner comes back whether or not it was wanted before.
-void QzADView::onExit() {
-    SDKManager::getInstance()->showBanner();
-    SUIView::onExit();
-}
 
 void QzADView::onRun() {
     addGrayLayer();
@@ -78,19 +65,6 @@ bool QzADView::onTouchBegan(eng::Touch* touch, eng::Event*) {
         }
     }
     return true;
-}
-
-void QzADView::onTouchEnded(eng::Touch*, eng::Event*) {
-    eng::Node* clicked = getClickNode();
-    if (clicked == nullptr) return;
-    SoundManager::getInstance()->playClickToolDouDou();
-    if (clicked->getName() == "close") {
-        EffectManager::getInstance()->playToFlatToInit(clicked, 1.f, 1.f);
-        addExitAction();
-        QzADManager::getInstance()->closeQzAD();
-    } else {
-        QzADManager::getInstance()->clickQzAD();
-    }
 }
 
 }  // namespace game

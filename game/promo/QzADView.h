@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frame/SUIView.h"
+#include "game/promo/OwnAdvertView.h"
 
 namespace game {
 
@@ -13,16 +13,13 @@ namespace game {
 // is claimed. The banner is hidden while it is up and shown again when it goes. Its own
 // opacity is 254 while it moves (touches do nothing) and 255 at rest. Only QzADManager::showQzAD
 // creates it.
-class QzADView : public SUIView {
+class QzADView : public OwnAdvertView {
 public:
-    void onEnter() override;
-    void onExit() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onRun() override;
 
     void addComeAction();
-    void addExitAction();
+    void addExitAction() override;
 };
 
 }  // namespace game

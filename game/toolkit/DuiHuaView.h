@@ -78,6 +78,15 @@ protected:
     void kingLeaves(std::function<void()> then);
     // The overlay leaves its stage, with cleanup.
     void removeSelf();
+    // The hand-back that ends the overlay: a parent of class `Stage` takes step `step` and the
+    // overlay leaves it; nothing happens under another view.
+    template <typename Stage>
+    void leaveAtStep(int step) {
+        if (StepView* stage = getStepStage<Stage>(this)) {
+            stage->changeStep(step);
+            removeSelf();
+        }
+    }
 
 private:
     // After bubble `tag` has gone: onDuiHuaEnd, or the next bubble.

@@ -76,6 +76,22 @@ void SaveFaceView::showSnapshot(eng::RenderTexture* snapshot, const std::string&
     snapshot->setScale(own.width > 0 ? box.width / own.width : 1.f, own.height > 0 ? box.height / own.height : 1.f);
 }
 
+void SaveFaceView::addZhuangBanCouple(bool hunShaSparkle) {
+    addSaveFace();
+    addSaveHunSha();
+    addZhuangBanXiangLian(false);
+    addZhuangBanXieZi(false);
+    addZhuangBanYiFu(false);
+    addZhuangBanShouChi(false);
+    addZhuangBanTouShi(false);
+    addZhuangBanTouFa(false);
+    addZhuangBanHunSha(hunShaSparkle);
+    addZhuangBanNanTouShi(false);
+    addZhuangBanNanTouFa(false);
+    addZhuangBanNanYiFu(false);
+    addZhuangBanNanXieZi(false);
+}
+
 void SaveFaceView::addSaveFace() { showSnapshot(DataManager::getInstance()->getSaveFace(), "nv/face"); }
 void SaveFaceView::addSaveHunSha() { showSnapshot(DataManager::getInstance()->getSaveHunSha(), "nv/hunsha"); }
 

@@ -46,6 +46,11 @@ public:
     void addZhuangBanNanYiFu(bool sparkle);
     void addZhuangBanNanXieZi(bool sparkle);
 
+    // The couple as the shared game data dresses them, as the dress-up and the photo show
+    // open: the face and gown snapshots, then every part of the bride and of the groom, none
+    // sparkling but the veil and gloves when `hunShaSparkle`.
+    void addZhuangBanCouple(bool hunShaSparkle);
+
 private:
     // The node at `path` (names joined by '/') under the UI node, or null.
     eng::Node* part(const std::string& path);

@@ -20,49 +20,26 @@
 #include "game/frame/MapView.h"
 #include "game/frame/ScreenManager.h"
 #include "host/common/GameHost.h"
-#include "host/headless/Script.h"
-#include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
 #include "tests/e2e/HouseAdvertPlay.h"
 
 namespace {
 
 using game::ButtonLayer;
 
-eng::MenuItem* button(const std::string& picture) {
-    ButtonLayer* bar = ButtonLayer::getInstance();
-    for (eng::Menu* menu : {bar->getMenu(), bar->getNextMenu()})
-        for (eng::Node* child : menu->getChildren())
-            if (auto* item = dynamic_cast<eng::MenuItemImage*>(child))
-                if (auto* sprite = dynamic_cast<eng::Sprite*>(item->getNormalImage()))
-                    if (sprite->getFile() == picture) return item;
-    return nullptr;
-}
+eng::MenuItem* button(const std::string& picture) { return e2e::barButton(picture); }
 
 // "tap X Y" at the centre of the bar's button.
-std::string tapOn(const std::string& picture) {
-    eng::MenuItem* item = button(picture);
-    const eng::Size& size = item->getContentSize();
-    eng::Vec2 at = item->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-    return "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
-}
+std::string tapOn(const std::string& picture) { return e2e::tapAtCentre(button(picture)); }
 
 class ButtonBarPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::LaunchSettings settings;
-        settings.window = eng::Size(1080, 1920);
-        settings.fixedClock = 1798372800;
-        settings.seed = 5;
-        settings.dataDir = data.path();
-        ASSERT_TRUE(game.launch(settings));
+        ASSERT_TRUE(game.launch(e2e::launchSettings({1080, 1920}, 5, data.path())));
     }
 
-    void play(const std::string& script) {
-        std::vector<host::ScriptCommand> commands;
-        ASSERT_EQ(host::parseScript(script, commands), "");
-        ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
-    }
+    void play(const std::string& script) { e2e::playScript(game, script); }
 
     // Closes the house interstitials the stage scenes open, as a player does.
     void closeAdverts() {

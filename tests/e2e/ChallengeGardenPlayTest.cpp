@@ -22,9 +22,7 @@ TEST_F(ChallengeGardenPlay, FromTheMapThroughTheSelectToTheRepairedGardensHeart)
     EXPECT_FALSE(challenge.heartShown("hunsha"));
 
     ASSERT_NO_FATAL_FAILURE(replay());
-    const rapidjson::Value* heart = e2e::findInDump(tree, {"guanka", "xiufu", "xin"});
-    ASSERT_NE(heart, nullptr);
-    EXPECT_TRUE((*heart)["visible"].GetBool()) << script.text();
+    expectHeartInReplay("xiufu");
 }
 
 }  // namespace

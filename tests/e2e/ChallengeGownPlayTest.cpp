@@ -22,9 +22,7 @@ TEST_F(ChallengeGownPlay, FromTheMapThroughTheProposalAndTheSelectToTheFinishedG
     EXPECT_EQ(game::DataManager::getInstance()->getZhuangBanShouTao(), 1) << "the gloves picked";
 
     ASSERT_NO_FATAL_FAILURE(replay());
-    const rapidjson::Value* heart = e2e::findInDump(tree, {"guanka", "hunsha", "xin"});
-    ASSERT_NE(heart, nullptr);
-    EXPECT_TRUE((*heart)["visible"].GetBool()) << script.text();
+    expectHeartInReplay("hunsha");
 }
 
 }  // namespace

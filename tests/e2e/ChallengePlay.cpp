@@ -70,13 +70,6 @@ std::string point(eng::Vec2 at) {
     return text;
 }
 
-eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
-    if (parent == nullptr) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (child->getName() == name && child->getTag() == tag) return child;
-    return nullptr;
-}
-
 eng::Node* findInScene(const std::string& path) {
     return eng::findNodeByPath(eng::Engine::getInstance().getRunningScene(), path);
 }
@@ -264,43 +257,10 @@ void ChallengeWalk::leaveEndingComic() {
     _script.play(closeHouseInterstitial());
 }
 
-// --- the tree dump ---
-
-const rapidjson::Value* findInDump(const rapidjson::Value& root, const std::vector<std::string>& steps) {
-    // Each step from the node before; the first one at any depth.
-    std::function<const rapidjson::Value*(const rapidjson::Value&, size_t)> search =
-        [&](const rapidjson::Value& node, size_t at) -> const rapidjson::Value* {
-        if (at == steps.size()) return &node;
-        const std::string& step = steps[at];
-        const size_t hash = step.find('#');
-        const std::string name = step.substr(0, hash);
-        for (const auto& child : node["children"].GetArray()) {
-            const std::string className = child["class"].GetString();
-            const bool named =
-                name == child["name"].GetString() ||
-                className.substr(className.rfind(':') == std::string::npos ? 0 : className.rfind(':') + 1) ==
-                    name;
-            const bool tagMatches =
-                hash == std::string::npos || child["tag"].GetInt() == std::atoi(step.c_str() + hash + 1);
-            if (named && tagMatches)
-                if (const rapidjson::Value* found = search(child, at + 1)) return found;
-            if (at == 0)
-                if (const rapidjson::Value* found = search(child, 0)) return found;
-        }
-        return nullptr;
-    };
-    return search(root, 0);
-}
-
 // --- the fixture ---
 
 void ChallengePlayTest::SetUp() {
-    host::LaunchSettings settings;
-    settings.window = window;
-    settings.fixedClock = kClock;
-    settings.seed = seed;
-    settings.dataDir = data.path();
-    ASSERT_TRUE(game.launch(settings));
+    ASSERT_TRUE(game.launch(launchSettings(window, seed, data.path())));
     script.play(note("The title's start button opens the stage map.") + wait(6.0) + "tap node **/start\n" +
                 wait(5.2));
 }
@@ -324,6 +284,12 @@ void ChallengePlayTest::replay() {
     ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << walkthrough;
     tree.Parse(readFile(replayDir / "out/tree.json").c_str());
     ASSERT_TRUE(tree.IsObject());
+}
+
+void ChallengePlayTest::expectHeartInReplay(const std::string& entry, const rapidjson::Value* dump) {
+    const rapidjson::Value* heart = findInDump(dump != nullptr ? *dump : tree, {"**", "guanka", entry, "xin"});
+    ASSERT_NE(heart, nullptr) << entry;
+    EXPECT_TRUE((*heart)["visible"].GetBool()) << entry << "\n" << script.text();
 }
 
 }  // namespace e2e

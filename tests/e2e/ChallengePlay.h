@@ -24,6 +24,9 @@
 #include "host/common/GameHost.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
+#include "tests/e2e/TreeDump.h"
+#include "tests/support/SceneQueries.h"
 
 namespace game {
 class StepView;
@@ -39,8 +42,7 @@ namespace e2e {
 eng::Vec2 centre(const eng::Node* node);
 // "X Y" with two decimals, as script lines write a point.
 std::string point(eng::Vec2 at);
-// The first child of `parent` with that name and tag; null when there is none.
-eng::Node* tagged(eng::Node* parent, const std::string& name, int tag);
+using test::tagged;
 // The node at the path from the running scene; null when there is none.
 eng::Node* findInScene(const std::string& path);
 // A path from anywhere that finds this node: "**/parent/name#tag" for a tagged node, else
@@ -49,13 +51,7 @@ std::string pathTo(const eng::Node* node);
 // A tap on the node by its path, or at its centre where it has none ("tap ...\n").
 std::string tapOn(const eng::Node* node);
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    if (parent == nullptr) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using test::childOf;
 
 // A script played on a launched game and kept, line by line, as the walkthrough it writes. One
 // runner plays it all, as the built host plays the whole file. Waits that follow each other are
@@ -131,15 +127,11 @@ private:
     eng::Size _window;
 };
 
-// A node of a tree dump found by a path of steps from any node: a step is a name, "name#tag",
-// or a class name without its namespace; the first match depth first; null when there is none.
-const rapidjson::Value* findInDump(const rapidjson::Value& root, const std::vector<std::string>& steps);
-
 // The play-throughs' fixture: the game launched on a fixed clock and seed, the title's start
 // button played to the stage map, and the replay of the walkthrough by the built host.
 class ChallengePlayTest : public ::testing::Test {
 protected:
-    static constexpr double kClock = 1798372800;
+    static constexpr double kClock = kFixedClock;
 
     explicit ChallengePlayTest(eng::Size window = {768, 1024}, uint32_t seed = 3)
         : window(window), seed(seed), challenge(script, window) {}
@@ -150,6 +142,8 @@ protected:
     // seed and clock, and dump its tree at the end into `tree`; `replayDir` then holds the
     // dumps that the walkthrough asked for.
     void replay();
+    // The level select's heart on `entry` shows in the dump (`tree` by default) of the replay.
+    void expectHeartInReplay(const std::string& entry, const rapidjson::Value* dump = nullptr);
 
     const eng::Size window;
     const uint32_t seed;

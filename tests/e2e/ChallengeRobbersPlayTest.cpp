@@ -20,9 +20,7 @@ TEST_F(ChallengeRobbersPlay, FromTheMapThroughTheFightThePlastersAndTheRingToIts
     EXPECT_TRUE(challenge.heartShown("qiangdao"));
 
     ASSERT_NO_FATAL_FAILURE(replay());
-    const rapidjson::Value* heart = e2e::findInDump(tree, {"guanka", "qiangdao", "xin"});
-    ASSERT_NE(heart, nullptr);
-    EXPECT_TRUE((*heart)["visible"].GetBool()) << script.text();
+    expectHeartInReplay("qiangdao");
 }
 
 }  // namespace

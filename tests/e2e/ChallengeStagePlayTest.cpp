@@ -51,25 +51,19 @@ TEST_F(ChallengeStagePlay, FromTheMapThroughAllThreeLevelsAndTheEndingComicBackT
     EXPECT_EQ(challenge.stage(), nullptr) << "nothing of the stage is left";
 
     ASSERT_NO_FATAL_FAILURE(replay());
-    rapidjson::Document hearts;
-    hearts.Parse(e2e::readFile(replayDir / "out/hearts.json").c_str());
+    rapidjson::Document hearts = e2e::readDump(replayDir / "out/hearts.json");
     ASSERT_TRUE(hearts.IsObject());
-    for (const char* entry : kEntries) {
-        const rapidjson::Value* heart = e2e::findInDump(hearts, {"guanka", entry, "xin"});
-        ASSERT_NE(heart, nullptr) << entry;
-        EXPECT_TRUE((*heart)["visible"].GetBool()) << entry;
-    }
-    const rapidjson::Value* next = e2e::findInDump(hearts, {"ButtonLayer", "Menu", "next"});
+    for (const char* entry : kEntries) ASSERT_NO_FATAL_FAILURE(expectHeartInReplay(entry, &hearts));
+    const rapidjson::Value* next = e2e::findInDump(hearts, {"**", "ButtonLayer", "Menu", "next"});
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE((*next)["visible"].GetBool());
 
-    rapidjson::Document ending;
-    ending.Parse(e2e::readFile(replayDir / "out/ending.json").c_str());
+    rapidjson::Document ending = e2e::readDump(replayDir / "out/ending.json");
     ASSERT_TRUE(ending.IsObject());
-    EXPECT_NE(e2e::findInDump(ending, {"TiaoZhanView", "TiaoZhanManHuaView"}), nullptr);
+    EXPECT_NE(e2e::findInDump(ending, {"**", "TiaoZhanView", "TiaoZhanManHuaView"}), nullptr);
 
-    EXPECT_NE(e2e::findInDump(tree, {"MainLayer", "MapView"}), nullptr) << script.text();
-    EXPECT_EQ(e2e::findInDump(tree, {"TiaoZhanView"}), nullptr);
+    EXPECT_NE(e2e::findInDump(tree, {"**", "MainLayer", "MapView"}), nullptr) << script.text();
+    EXPECT_EQ(e2e::findInDump(tree, {"**", "TiaoZhanView"}), nullptr);
 }
 
 }  // namespace

@@ -26,27 +26,15 @@
 #include "game/stages/beauty/ZhanShiView.h"
 #include "game/stages/beauty/ZhuangBanView.h"
 #include "host/common/GameHost.h"
-#include "host/headless/Script.h"
-#include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
+#include "tests/support/SceneQueries.h"
 
 namespace {
 
+using e2e::tapAtCentre;
 using game::DataManager;
-
-// "tap X Y" at the centre of a node's box on screen.
-std::string tapOn(const eng::Node* node) {
-    const eng::Size& size = node->getContentSize();
-    eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-    return "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
-}
-
-// The first child of `parent` with that name and tag.
-eng::Node* tagged(eng::Node* parent, const char* name, int tag) {
-    for (eng::Node* child : parent->getChildren())
-        if (child->getName() == name && child->getTag() == tag) return child;
-    return nullptr;
-}
+using test::tagged;
 
 template <typename View>
 View* showing() {
@@ -56,20 +44,12 @@ View* showing() {
 class DressUpPlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        host::LaunchSettings settings;
-        settings.window = eng::Size(1080, 1920);
-        settings.fixedClock = 1798372800;
-        settings.seed = 8;
-        settings.dataDir = data.path();
+        host::LaunchSettings settings = e2e::launchSettings({1080, 1920}, 8, data.path());
         settings.javaAnswers = {{"getSDPictures", picture}};
         ASSERT_TRUE(game.launch(settings));
     }
-    void play(const std::string& script) {
-        std::vector<host::ScriptCommand> commands;
-        ASSERT_EQ(host::parseScript(script, commands), "");
-        ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
-    }
-    std::string tapNext() { return tapOn(game::ButtonLayer::getInstance()->getNextItem()); }
+    void play(const std::string& script) { e2e::playScript(game, script); }
+    std::string tapNext() { return tapAtCentre(game::ButtonLayer::getInstance()->getNextItem()); }
 
     e2e::ScratchDir data;
     const std::string picture = data / "photo.png";
@@ -86,7 +66,7 @@ TEST_F(DressUpPlay, FromTheMapThroughDressUpAndThePhotoShowBackToTheMap) {
     ASSERT_NE(map, nullptr);
 
     // The fifth entry opens the dress-up stage; the curtain has gone 4.5 s after the tap.
-    play(tapOn(tagged(map->getUINode(), "level", 5)) + "wait 4.8\n");
+    play(tapAtCentre(tagged(map->getUINode(), "level", 5)) + "wait 4.8\n");
     auto* dressUp = showing<game::ZhuangBanView>();
     ASSERT_NE(dressUp, nullptr);
     EXPECT_FALSE(game::ButtonLayer::getInstance()->getNextItem()->isVisible());
@@ -136,7 +116,7 @@ TEST_F(DressUpPlay, FromTheMapThroughDressUpAndThePhotoShowBackToTheMap) {
     eng::Node* backgrounds =
         photoShow->toolView->getUINode()->getChildByName("tool")->getChildByName("tool1");
     play("# Background 3, a mirrored groom and the bride moved to the left.\n" +
-         tapOn(tagged(backgrounds, "beijing", 3)) +
+         tapAtCentre(tagged(backgrounds, "beijing", 3)) +
          "wait 0.6\n"
          "tap node **/6/nan\n"
          "wait 0.2\n"

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/TreeDump.h"
 #include "tests/support/SqliteQuery.h"
 
 namespace {
 
 using e2e::PromotionServer;
+using e2e::readDump;
 using e2e::ScratchDir;
 
 // The first node, depth first, whose class (and name, when given) match.
@@ -28,12 +30,6 @@ const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string
     for (const auto& child : node["children"].GetArray())
         if (const rapidjson::Value* found = findNode(child, cls, name)) return found;
     return nullptr;
-}
-
-rapidjson::Document tree(const std::string& path) {
-    rapidjson::Document doc;
-    doc.Parse(e2e::readFile(path).c_str());
-    return doc;
 }
 
 // A direct child of the running scene, by class.
@@ -112,7 +108,7 @@ TEST(HouseAdvert, BannerInterstitialRewardPanelUnlockAndTheExitPanelsQuit) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // The map: the house banner on the root scene, the scene raised by the banner height.
-    rapidjson::Document map = tree(dir / "out/map.json");
+    rapidjson::Document map = readDump(dir / "out/map.json");
     ASSERT_TRUE(map.IsObject());
     const rapidjson::Value* banner = rootChild(map, "game::ADBannerView");
     ASSERT_NE(banner, nullptr);
@@ -126,17 +122,17 @@ TEST(HouseAdvert, BannerInterstitialRewardPanelUnlockAndTheExitPanelsQuit) {
     EXPECT_EQ(rootChild(map, "game::ADChaYeView"), nullptr) << "no interstitial on the way to the map";
 
     // The title again: the house interstitial over it, the banner gone.
-    rapidjson::Document title = tree(dir / "out/title.json");
+    rapidjson::Document title = readDump(dir / "out/title.json");
     ASSERT_TRUE(title.IsObject());
     const rapidjson::Value* interstitial = rootChild(title, "game::ADChaYeView");
     ASSERT_NE(interstitial, nullptr);
     EXPECT_EQ((*interstitial)["z"].GetInt(), 100);
     EXPECT_NE(findNode(*rootChild(title, "game::MainLayer"), "game::HomeView"), nullptr);
     EXPECT_EQ(rootChild(title, "game::ADBannerView"), nullptr);
-    EXPECT_EQ(rootChild(tree(dir / "out/closed.json"), "game::ADChaYeView"), nullptr) << "closed";
+    EXPECT_EQ(rootChild(readDump(dir / "out/closed.json"), "game::ADChaYeView"), nullptr) << "closed";
 
     // The locked eyes: a padlock, the house reward panel on the tap, unlocked after its close.
-    rapidjson::Document locked = tree(dir / "out/locked.json");
+    rapidjson::Document locked = readDump(dir / "out/locked.json");
     ASSERT_TRUE(locked.IsObject());
     const rapidjson::Value* eyes = findNode(locked, "game::HuaZhuangListIconView", "item2");
     ASSERT_NE(eyes, nullptr);
@@ -144,18 +140,18 @@ TEST(HouseAdvert, BannerInterstitialRewardPanelUnlockAndTheExitPanelsQuit) {
     EXPECT_EQ(
         findNode(*findNode(locked, "game::HuaZhuangListIconView", "item3"), "game::RewardVideoLockView"),
         nullptr);
-    rapidjson::Document reward = tree(dir / "out/reward.json");
+    rapidjson::Document reward = readDump(dir / "out/reward.json");
     ASSERT_TRUE(reward.IsObject());
     const rapidjson::Value* panel = rootChild(reward, "game::ADRewardVideoView");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ((*panel)["z"].GetInt(), 100);
-    rapidjson::Document unlocked = tree(dir / "out/unlocked.json");
+    rapidjson::Document unlocked = readDump(dir / "out/unlocked.json");
     ASSERT_TRUE(unlocked.IsObject());
     EXPECT_EQ(rootChild(unlocked, "game::ADRewardVideoView"), nullptr);
     eyes = findNode(unlocked, "game::HuaZhuangListIconView", "item2");
     ASSERT_NE(eyes, nullptr);
     EXPECT_EQ(findNode(*eyes, "game::RewardVideoLockView"), nullptr) << "the padlock is gone";
-    rapidjson::Document picked = tree(dir / "out/picked.json");
+    rapidjson::Document picked = readDump(dir / "out/picked.json");
     ASSERT_TRUE(picked.IsObject());
     eyes = findNode(picked, "game::HuaZhuangListIconView", "item2");
     ASSERT_NE(eyes, nullptr);
@@ -172,7 +168,7 @@ TEST(HouseAdvert, BannerInterstitialRewardPanelUnlockAndTheExitPanelsQuit) {
     EXPECT_EQ(loads, 1) << "the Java part was asked once for a video for next time";
 
     // The exit panel, then the end of the run: nothing after the quit was played.
-    rapidjson::Document exitTree = tree(dir / "out/exit.json");
+    rapidjson::Document exitTree = readDump(dir / "out/exit.json");
     ASSERT_TRUE(exitTree.IsObject());
     const rapidjson::Value* exitPanel = rootChild(exitTree, "game::ADChaYeTuiChuView");
     ASSERT_NE(exitPanel, nullptr);

@@ -21,9 +21,8 @@
 #include "game/frame/MapView.h"
 #include "game/frame/ScreenManager.h"
 #include "host/common/GameHost.h"
-#include "host/headless/Script.h"
-#include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
 
 namespace {
 
@@ -73,16 +72,7 @@ std::string stroke(const std::string& tool, const std::string& part, float dx) {
 
 // "tap X Y" at the centre of the bar's button with that picture.
 std::string tapBar(const std::string& picture) {
-    game::ButtonLayer* bar = game::ButtonLayer::getInstance();
-    for (eng::Menu* menu : {bar->getMenu(), bar->getNextMenu()})
-        for (eng::Node* child : menu->getChildren())
-            if (auto* item = dynamic_cast<eng::MenuItemImage*>(child))
-                if (auto* sprite = dynamic_cast<eng::Sprite*>(item->getNormalImage()))
-                    if (sprite->getFile() == picture) {
-                        const eng::Size& size = item->getContentSize();
-                        eng::Vec2 at = item->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-                        return "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
-                    }
+    if (const eng::MenuItem* item = e2e::barButton(picture)) return e2e::tapAtCentre(item);
     ADD_FAILURE() << "no bar button " << picture;
     return "";
 }
@@ -106,18 +96,9 @@ std::string pictureOf(eng::Node* root, const std::string& path) {
 class MakeUpPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::LaunchSettings settings;
-        settings.window = eng::Size(768, 1024);
-        settings.fixedClock = 1798372800;
-        settings.seed = 7;
-        settings.dataDir = data.path();
-        ASSERT_TRUE(game.launch(settings));
+        ASSERT_TRUE(game.launch(e2e::launchSettings({768, 1024}, 7, data.path())));
     }
-    void play(const std::string& script) {
-        std::vector<host::ScriptCommand> commands;
-        ASSERT_EQ(host::parseScript(script, commands), "");
-        ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
-    }
+    void play(const std::string& script) { e2e::playScript(game, script); }
     template <typename View>
     bool showing() {
         return dynamic_cast<View*>(game::MainLayer::getInstance()->getUINode()) != nullptr;

@@ -6,61 +6,22 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/HostProcess.h"
+#include "tests/e2e/WalkthroughRun.h"
 
 namespace {
 
-const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
+using e2e::findInDump;
 
-// A node of a tree dump found by a path of steps from any node: a step is a name, "name#tag", or
-// a class name without its namespace; the first match depth first, null when there is none.
-const rapidjson::Value* findIn(const rapidjson::Value& node, const std::vector<std::string>& steps, size_t i = 0) {
-    if (i == steps.size()) return &node;
-    const std::string& step = steps[i];
-    const size_t hash = step.find('#');
-    const std::string name = step.substr(0, hash);
-    for (const auto& child : node["children"].GetArray()) {
-        const std::string childName = child["name"].GetString();
-        const std::string className = child["class"].GetString();
-        const bool named = childName == name || className == "game::" + name || className == "eng::" + name;
-        const bool tagged = hash == std::string::npos || child["tag"].GetInt() == std::stoi(step.substr(hash + 1));
-        if (!named || !tagged) continue;
-        if (const rapidjson::Value* found = findIn(child, steps, i + 1)) return found;
-    }
-    return nullptr;
-}
+class PalaceStage : public e2e::WalkthroughSuite<PalaceStage> {
+public:
+    static constexpr const char* kScript = "PalaceStage.txt";
 
-class PalaceStage : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir = new e2e::ScratchDir;
-        const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        const std::string script = e2e::readFile(std::string(source) + "/tests/e2e/PalaceStage.txt");
-        ASSERT_FALSE(script.empty());
-        const e2e::ProcessResult r = e2e::runProcess(
-            kHeadless, {"--size", "768x1024", "--seed", "1", "--time", "1798372800", "--script", "-"}, script,
-            dir->path());
-        exitCode = r.exitCode;
-        errors = r.err;
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(exitCode, 0) << errors; }
-
     // A dump of the walkthrough's out/ folder.
-    static rapidjson::Document dump(const std::string& name) {
-        rapidjson::Document doc;
-        doc.Parse(e2e::readFile(*dir / ("out/" + name + ".json")).c_str());
-        return doc;
-    }
+    static rapidjson::Document dump(const std::string& name) { return run->dump("out/" + name + ".json"); }
     // The node at `path` below the main layer's palace view, e.g. "JinGongHuLiView/2/banshen".
     static const rapidjson::Value* palace(const rapidjson::Document& tree, const std::string& path) {
         std::vector<std::string> steps = {"MainLayer", "JinGongView"};
@@ -71,10 +32,10 @@ protected:
             if (slash == std::string::npos) break;
             from = slash + 1;
         }
-        return findIn(tree, steps);
+        return findInDump(tree, steps);
     }
     static bool nextShown(const rapidjson::Document& tree) {
-        const rapidjson::Value* next = findIn(tree, {"ButtonLayer", "Menu", "next"});
+        const rapidjson::Value* next = findInDump(tree, {"ButtonLayer", "Menu", "next"});
         return next != nullptr && (*next)["visible"].GetBool();
     }
     // The kinds whose group the find panel shows.
@@ -87,17 +48,9 @@ protected:
                 kinds.push_back(group["name"].GetString());
         return kinds;
     }
-    static int opacity(const rapidjson::Value* node) { return node != nullptr ? (*node)["opacity"].GetInt() : -1; }
-    static bool visible(const rapidjson::Value* node) { return node != nullptr && (*node)["visible"].GetBool(); }
-
-    static e2e::ScratchDir* dir;
-    static int exitCode;
-    static std::string errors;
+    static int opacity(const rapidjson::Value* node) { return e2e::opacityInDump(node); }
+    static bool visible(const rapidjson::Value* node) { return e2e::visibleInDump(node); }
 };
-
-e2e::ScratchDir* PalaceStage::dir = nullptr;
-int PalaceStage::exitCode = -1;
-std::string PalaceStage::errors;
 
 TEST_F(PalaceStage, TheCareCloseUpPlaysThroughEveryToolAndPicker) {
     rapidjson::Document care = dump("care");
@@ -175,12 +128,11 @@ TEST_F(PalaceStage, TheSwampGivesEachKindOneTurnThenThePotionAndItsComic) {
     EXPECT_TRUE(nextShown(comic));
 
     rapidjson::Document map = dump("map");
-    EXPECT_NE(findIn(map, {"MainLayer", "MapView"}), nullptr) << "Next at the end goes back to the map";
+    EXPECT_NE(findInDump(map, {"MainLayer", "MapView"}), nullptr) << "Next at the end goes back to the map";
 }
 
 TEST_F(PalaceStage, WhatTheHostHeard) {
-    rapidjson::Document journal;
-    journal.Parse(e2e::readFile(*dir / "out/journal.json").c_str());
+    rapidjson::Document journal = run->dump("out/journal.json");
     ASSERT_TRUE(journal.IsArray());
     std::vector<std::string> music;
     int puffs = 0, errorSounds = 0, showers = 0, showerStops = 0, opened = 0, closed = 0;

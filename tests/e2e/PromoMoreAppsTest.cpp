@@ -24,10 +24,8 @@
 #include "game/promo/ADChaYeManager.h"
 #include "game/promo/ADChaYeView.h"
 #include "host/common/GameHost.h"
-#include "host/headless/Script.h"
-#include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
-#include "tests/e2e/PromoServerProcess.h"
+#include "tests/e2e/InProcessPlay.h"
 #include "tests/support/SqliteQuery.h"
 
 namespace {
@@ -35,21 +33,13 @@ namespace {
 class PromoMoreApps : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(server.url().empty()) << server.log();
-        host::LaunchSettings settings;
+        ASSERT_FALSE(server.url().empty()) << e2e::readFile(server.log());
         // A tall window, where the interstitial shows its strip with the advert's icon.
-        settings.window = eng::Size(1080, 2340);
-        settings.fixedClock = 1798372800;
-        settings.seed = 1;
-        settings.dataDir = dir / "data";
+        host::LaunchSettings settings = e2e::launchSettings({1080, 2340}, 1, dir / "data");
         settings.serverUrl = server.url();
         ASSERT_TRUE(game.launch(settings));
     }
-    void play(const std::string& script) {
-        std::vector<host::ScriptCommand> commands;
-        ASSERT_EQ(host::parseScript(script, commands), "");
-        ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
-    }
+    void play(const std::string& script) { e2e::playScript(game, script); }
     // The server answers in real time while frames run as fast as they can: the player waits
     // until the interstitial feed has its advert and every picture of it (at most 20 s).
     bool waitForTheAdvertsPictures() {
@@ -76,14 +66,14 @@ protected:
     }
 
     e2e::ScratchDir dir;
-    e2e::PromoServerProcess server{dir};
+    e2e::PromotionServer server{dir};
     host::GameHost game;
 };
 
 TEST_F(PromoMoreApps, TheTitlesMoreGamesButtonOpensTheMoreAppsPageAndItsAdvertOpensItsStorePage) {
     // The splash hands over to the title; its more-games button has risen into place by 6 s.
     play("wait 6.5\n");
-    ASSERT_TRUE(waitForTheAdvertsPictures()) << server.log();
+    ASSERT_TRUE(waitForTheAdvertsPictures()) << e2e::readFile(server.log());
 
     // The title's more-games button: the house interstitial opens with its more-apps button.
     play("tap node **/qzad_app_home/app_btn\n"

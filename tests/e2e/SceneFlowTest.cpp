@@ -11,21 +11,16 @@
 #include <vector>
 
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/TreeDump.h"
 
 using e2e::ProcessResult;
-using e2e::readFile;
+using e2e::readDump;
 using e2e::ScratchDir;
 
 namespace {
 
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
 constexpr double kFrame = 1.0 / 60.0;
-
-rapidjson::Document parse(const std::string& path) {
-    rapidjson::Document doc;
-    doc.Parse(readFile(path).c_str());
-    return doc;
-}
 
 // The classes of the children of the root's child of class `layer`, "missing" without it.
 std::vector<std::string> layerChildren(const rapidjson::Value& root, const std::string& layer) {
@@ -70,14 +65,14 @@ TEST(SceneFlow, SplashCurtainAndTitleWithItsMusic) {
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.file);
-        rapidjson::Document tree = parse(dir / ("out/" + std::string(m.file)));
+        rapidjson::Document tree = readDump(dir / ("out/" + std::string(m.file)));
         ASSERT_TRUE(tree.IsObject());
         EXPECT_EQ(layerChildren(tree, "game::MainLayer"), m.main);
         EXPECT_EQ(layerChildren(tree, "game::EffectLayer"), m.effect);
     }
 
     // What reached the host, and when (seconds from the launch).
-    rapidjson::Document journal = parse(dir / "out/journal.json");
+    rapidjson::Document journal = readDump(dir / "out/journal.json");
     ASSERT_TRUE(journal.IsArray());
     std::vector<double> hideBanner, stopAll, music;
     for (const auto& e : journal.GetArray()) {

@@ -14,6 +14,7 @@
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
 
 using host::parseScript;
 using host::ScriptCommand;
@@ -172,12 +173,7 @@ protected:
     };
 
     void SetUp() override {
-        host::LaunchSettings settings;
-        settings.window = eng::Size(400, 600);
-        settings.fixedClock = 1798372800;
-        settings.seed = 3;
-        settings.dataDir = data.path();
-        ASSERT_TRUE(game.launch(settings));
+        ASSERT_TRUE(game.launch(e2e::launchSettings({400, 600}, 3, data.path())));
         eng::Engine& engine = eng::Engine::getInstance();
         eng::Scene* scene = eng::Scene::create();
         engine.runWithScene(scene);

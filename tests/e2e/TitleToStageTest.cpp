@@ -24,36 +24,21 @@
 #include "game/frame/UiLayer.h"
 #include "game/stages/challenge/TiaoZhanView.h"
 #include "host/common/GameHost.h"
-#include "host/headless/Script.h"
-#include "host/headless/ScriptRunner.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/e2e/InProcessPlay.h"
+#include "tests/support/SceneQueries.h"
 
 namespace {
 
 using game::ScreenManager;
 
-// "tap X Y" at the centre of a node's box on screen.
-std::string tapOn(const eng::Node* node) {
-    const eng::Size& size = node->getContentSize();
-    eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-    return "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
-}
-
-eng::Node* barButton(const std::string& picture) {
-    for (eng::Node* child : game::ButtonLayer::getInstance()->getMenu()->getChildren())
-        if (auto* item = dynamic_cast<eng::MenuItemImage*>(child))
-            if (auto* sprite = dynamic_cast<eng::Sprite*>(item->getNormalImage()))
-                if (sprite->getFile() == picture) return item;
-    return nullptr;
-}
+using e2e::barButton;
+using e2e::tapAtCentre;
 
 eng::Node* mapEntry(const char* name, int tag) {
     eng::Node* ui = game::MainLayer::getInstance()->getUINode();
     auto* map = dynamic_cast<game::MapView*>(ui);
-    if (map == nullptr) return nullptr;
-    for (eng::Node* child : map->getUINode()->getChildren())
-        if (child->getName() == name && child->getTag() == tag) return child;
-    return nullptr;
+    return map != nullptr ? test::tagged(map->getUINode(), name, tag) : nullptr;
 }
 
 template <typename View>
@@ -64,19 +49,11 @@ bool showing() {
 class TitleToStage : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::LaunchSettings settings;
-        settings.window = eng::Size(1080, 1920);
-        settings.fixedClock = 1798372800;
-        settings.seed = 3;
-        settings.dataDir = data.path();
+        host::LaunchSettings settings = e2e::launchSettings({1080, 1920}, 3, data.path());
         settings.javaAnswers = {{"getSDPictures", picture}};
         ASSERT_TRUE(game.launch(settings));
     }
-    void play(const std::string& script) {
-        std::vector<host::ScriptCommand> commands;
-        ASSERT_EQ(host::parseScript(script, commands), "");
-        ASSERT_EQ(host::ScriptRunner(game).run(commands), "");
-    }
+    void play(const std::string& script) { e2e::playScript(game, script); }
     std::vector<std::string> javaCalls() {
         play("dump journal " + (data / "journal.json") + "\n");
         rapidjson::Document journal;
@@ -103,7 +80,7 @@ TEST_F(TitleToStage, SplashTitleMapStageAndAPictureOfIt) {
     ASSERT_TRUE(showing<game::MapView>());
 
     // Entry 3, the challenge, opens scene 6.
-    play(tapOn(mapEntry("level", 3)) + "wait 1.4\n");
+    play(tapAtCentre(mapEntry("level", 3)) + "wait 1.4\n");
     EXPECT_EQ(ScreenManager::getInstance()->currentScene, game::SCENE_MAP);
     play("wait 3.2\n");
     EXPECT_EQ(ScreenManager::getInstance()->currentScene, game::SCENE_TIAOZHAN);
@@ -112,13 +89,13 @@ TEST_F(TitleToStage, SplashTitleMapStageAndAPictureOfIt) {
     play("tap node */ad_chaye/zhuti/close\nwait 0.4\n");
 
     // The camera in the bar's fan.
-    play(tapOn(barButton("mainbtn_set_on.png")) + "wait 0.5\n");
-    play(tapOn(barButton("mainbtn_save.png")) + "wait 0.3\n");
+    play(tapAtCentre(barButton("mainbtn_set_on.png")) + "wait 0.5\n");
+    play(tapAtCentre(barButton("mainbtn_save.png")) + "wait 0.3\n");
     ASSERT_EQ(game::UiLayer::getInstance()->getChildrenCount(), 1u);
     auto* panel = dynamic_cast<game::PrintScreenView*>(game::UiLayer::getInstance()->getChildren()[0]);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(std::filesystem::exists(picture));
-    play(tapOn(panel->getUINode()->getChildByName("photo")) + "wait 0.4\n");
+    play(tapAtCentre(panel->getUINode()->getChildByName("photo")) + "wait 0.4\n");
 
     eng::Image saved;
     ASSERT_TRUE(saved.initWithFile(picture)) << picture;
@@ -129,7 +106,7 @@ TEST_F(TitleToStage, SplashTitleMapStageAndAPictureOfIt) {
     ASSERT_NE(asked, calls.end());
     EXPECT_NE(std::find(asked, calls.end(), "savePrintScreen"), calls.end()) << "handed over after the path";
 
-    play(tapOn(panel->getUINode()->getChildByName("close")) + "wait 0.1\n");
+    play(tapAtCentre(panel->getUINode()->getChildByName("close")) + "wait 0.1\n");
     EXPECT_EQ(game::UiLayer::getInstance()->getChildrenCount(), 0u);
 }
 

@@ -7,90 +7,40 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/HostProcess.h"
+#include "tests/e2e/WalkthroughRun.h"
 
 namespace {
 
-const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
+using e2e::findInDump;
 
-// The first node of a tree dump, depth first, on a path of steps from `node`: a step is a node
-// name or a class name ("game::ZhiLiaoView"), "**" any number of steps; null when there is none.
-const rapidjson::Value* findIn(const rapidjson::Value& node, const std::vector<std::string>& steps,
-                               size_t i = 0) {
-    if (i == steps.size()) return &node;
-    if (steps[i] == "**") {
-        if (const rapidjson::Value* found = findIn(node, steps, i + 1)) return found;
-        for (const auto& child : node["children"].GetArray())
-            if (const rapidjson::Value* found = findIn(child, steps, i)) return found;
-        return nullptr;
-    }
-    for (const auto& child : node["children"].GetArray()) {
-        if (steps[i] != child["name"].GetString() && steps[i] != child["class"].GetString()) continue;
-        if (const rapidjson::Value* found = findIn(child, steps, i + 1)) return found;
-    }
-    return nullptr;
-}
+class TreatmentStagePlay : public e2e::WalkthroughSuite<TreatmentStagePlay> {
+public:
+    static constexpr const char* kScript = "TreatmentStage.txt";
 
-class TreatmentStagePlay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir = new e2e::ScratchDir;
-        const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        const std::string script = e2e::readFile(std::string(source) + "/tests/e2e/TreatmentStage.txt");
-        ASSERT_FALSE(script.empty());
-        const e2e::ProcessResult r = e2e::runProcess(
-            kHeadless, {"--size", "768x1024", "--seed", "1", "--time", "1798372800", "--script", "-"}, script,
-            dir->path());
-        exitCode = r.exitCode;
-        errors = r.err;
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(exitCode, 0) << errors; }
-
     // A tree dump the walkthrough wrote into out/.
-    static rapidjson::Document dump(const std::string& name) {
-        rapidjson::Document doc;
-        doc.Parse(e2e::readFile((*dir) / ("out/" + name)).c_str());
-        return doc;
-    }
+    static rapidjson::Document dump(const std::string& name) { return run->dump("out/" + name); }
     // The stage view in a dump, then a node below it.
     static const rapidjson::Value* stage(const rapidjson::Value& tree) {
-        return findIn(tree, {"game::MainLayer", "game::ZhiLiaoView"});
+        return findInDump(tree, {"game::MainLayer", "game::ZhiLiaoView"});
     }
     static const rapidjson::Value* at(const rapidjson::Value& tree, const std::vector<std::string>& steps) {
         const rapidjson::Value* view = stage(tree);
-        return view != nullptr ? findIn(*view, steps) : nullptr;
+        return view != nullptr ? findInDump(*view, steps) : nullptr;
     }
-    static bool visible(const rapidjson::Value* node) {
-        return node != nullptr && (*node)["visible"].GetBool();
-    }
-    static int opacity(const rapidjson::Value* node) {
-        return node != nullptr ? (*node)["opacity"].GetInt() : -1;
-    }
-
-    static e2e::ScratchDir* dir;
-    static int exitCode;
-    static std::string errors;
+    static bool visible(const rapidjson::Value* node) { return e2e::visibleInDump(node); }
+    static int opacity(const rapidjson::Value* node) { return e2e::opacityInDump(node); }
 };
-
-e2e::ScratchDir* TreatmentStagePlay::dir = nullptr;
-int TreatmentStagePlay::exitCode = -1;
-std::string TreatmentStagePlay::errors;
 
 TEST_F(TreatmentStagePlay, TheMapsFirstEntryOpensTheStageOnItsOpeningComic) {
     rapidjson::Document tree = dump("opening.json");
     ASSERT_NE(stage(tree), nullptr);
     EXPECT_NE(at(tree, {"game::ZhiLiaoManHuaView"}), nullptr);
     EXPECT_FALSE(visible(at(tree, {"game::ZhiLiaoToolView"})));
-    EXPECT_FALSE(visible(findIn(tree, {"game::ButtonLayer", "**", "next"})));
+    EXPECT_FALSE(visible(findInDump(tree, {"game::ButtonLayer", "**", "next"})));
 }
 
 TEST_F(TreatmentStagePlay, TheStripsToolsAndTheButterfliesCareForThePrince) {
@@ -115,9 +65,9 @@ TEST_F(TreatmentStagePlay, TheWoundIsCleanedStitchedAndDressedInItsCloseUp) {
     rapidjson::Document stitching = dump("stitching.json");
     const rapidjson::Value* care = at(stitching, {"game::ZhiLiaoDaoShangView", "1_daoshang"});
     ASSERT_NE(care, nullptr);
-    EXPECT_EQ(opacity(findIn(*care, {"shangkou"})), 0) << "swabbed clean";
-    EXPECT_EQ(opacity(findIn(*care, {"tool", "xiaodushui"})), 0);
-    EXPECT_NE(findIn(*care, {"1_daoshang_zhen_animate"}), nullptr) << "the needle sews";
+    EXPECT_EQ(opacity(findInDump(*care, {"shangkou"})), 0) << "swabbed clean";
+    EXPECT_EQ(opacity(findInDump(*care, {"tool", "xiaodushui"})), 0);
+    EXPECT_NE(findInDump(*care, {"1_daoshang_zhen_animate"}), nullptr) << "the needle sews";
 
     rapidjson::Document closed = dump("woundcared.json");
     EXPECT_EQ(at(closed, {"game::ZhiLiaoDaoShangView"}), nullptr) << "closed after the gauze";
@@ -135,9 +85,9 @@ TEST_F(TreatmentStagePlay, TheSoupIsCookedInItsCloseUpAndServed) {
     ASSERT_NE(soup, nullptr);
     for (const char* layer :
          {"jirou1", "jirou2", "jirou3", "shui", "you", "yan", "xiangliao", "mogu1", "mogu2"})
-        EXPECT_EQ(opacity(findIn(*soup, {"tang", layer})), 255) << layer;
-    EXPECT_TRUE(visible(findIn(*soup, {"huo"}))) << "the fire is lit";
-    for (const auto& ingredient : (*findIn(*soup, {"tool"}))["children"].GetArray())
+        EXPECT_EQ(opacity(findInDump(*soup, {"tang", layer})), 255) << layer;
+    EXPECT_TRUE(visible(findInDump(*soup, {"huo"}))) << "the fire is lit";
+    for (const auto& ingredient : (*findInDump(*soup, {"tool"}))["children"].GetArray())
         EXPECT_EQ(ingredient["opacity"].GetInt(), 0) << ingredient["name"].GetString() << " used";
 
     rapidjson::Document closed = dump("souped.json");
@@ -150,16 +100,15 @@ TEST_F(TreatmentStagePlay, TheStageEndsAndNextGoesBackToTheMap) {
     EXPECT_NE(at(end, {"game::StepEndView"}), nullptr);
     EXPECT_EQ(opacity(at(end, {"1", "wangzi", "yifu"})), 255) << "dressed";
     EXPECT_FALSE(visible(at(end, {"1", "wangzi", "yifu_jiu"})));
-    EXPECT_TRUE(visible(findIn(end, {"game::ButtonLayer", "**", "next"})));
+    EXPECT_TRUE(visible(findInDump(end, {"game::ButtonLayer", "**", "next"})));
 
     rapidjson::Document map = dump("map.json");
-    EXPECT_NE(findIn(map, {"game::MainLayer", "game::MapView"}), nullptr);
+    EXPECT_NE(findInDump(map, {"game::MainLayer", "game::MapView"}), nullptr);
     EXPECT_EQ(stage(map), nullptr);
 }
 
 TEST_F(TreatmentStagePlay, TheCloseUpsSoundsReachTheHost) {
-    rapidjson::Document journal;
-    journal.Parse(e2e::readFile((*dir) / "out/journal.json").c_str());
+    rapidjson::Document journal = run->dump("out/journal.json");
     ASSERT_TRUE(journal.IsArray());
     auto field = [](const rapidjson::Value& entry, const char* key) {
         return entry.HasMember(key) && entry[key].IsString() ? std::string(entry[key].GetString()) : "";

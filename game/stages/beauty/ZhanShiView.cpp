@@ -46,19 +46,7 @@ void ZhanShiView::onRun() {
     // A dress chosen in the dress-up stage is worn in place of the bridal gown.
     if (DataManager::getInstance()->getZhuangBanYiFu() > 0)
         eng::findNodeByPath(layout, "nv/hunsha")->setVisible(false);
-    addSaveFace();
-    addSaveHunSha();
-    addZhuangBanXiangLian(false);
-    addZhuangBanXieZi(false);
-    addZhuangBanYiFu(false);
-    addZhuangBanShouChi(false);
-    addZhuangBanTouShi(false);
-    addZhuangBanTouFa(false);
-    addZhuangBanHunSha(true);
-    addZhuangBanNanTouShi(false);
-    addZhuangBanNanTouFa(false);
-    addZhuangBanNanYiFu(false);
-    addZhuangBanNanXieZi(false);
+    addZhuangBanCouple(true);
 
     uiHome = layout->getPosition();
     addBj(1);

@@ -43,19 +43,7 @@ void ZhuangBanView::onRun() {
 
     // The bride comes in wearing the gown of the challenge stage, whatever dress she had on.
     DataManager::getInstance()->setZhuangBanYiFu(0);
-    addSaveFace();
-    addSaveHunSha();
-    addZhuangBanXiangLian(false);
-    addZhuangBanXieZi(false);
-    addZhuangBanYiFu(false);
-    addZhuangBanShouChi(false);
-    addZhuangBanTouShi(false);
-    addZhuangBanTouFa(false);
-    addZhuangBanHunSha(false);
-    addZhuangBanNanTouShi(false);
-    addZhuangBanNanTouFa(false);
-    addZhuangBanNanYiFu(false);
-    addZhuangBanNanXieZi(false);
+    addZhuangBanCouple(false);
 
     ButtonLayer::getInstance()->setNextVisible(false);
     layout->getChildByName("nan")->setVisible(false);

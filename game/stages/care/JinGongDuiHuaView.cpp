@@ -11,10 +11,7 @@ void JinGongDuiHuaView::onRun() {
 
 bool JinGongDuiHuaView::onDuiHuaEnd(int tag) {
     if (tag == 1) {
-        if (StepView* care = getStepStage<JinGongHuLiView>(this)) {
-            care->changeStep(39);
-            removeSelf();
-        }
+        leaveAtStep<JinGongHuLiView>(39);
         return true;
     }
     if (tag == 2) {

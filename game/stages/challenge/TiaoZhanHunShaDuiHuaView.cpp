@@ -16,22 +16,14 @@ bool TiaoZhanHunShaDuiHuaView::onDuiHuaEnd(int tag) {
     }
     if (tag < 1 || tag > 6) return false;
     // Bubbles 1 to 6 set the steps 53, 55, ... 63.
-    if (StepView* level = getStepStage<TiaoZhanHunShaView>(this)) {
-        level->changeStep(51 + 2 * tag);
-        removeSelf();
-    }
+    leaveAtStep<TiaoZhanHunShaView>(51 + 2 * tag);
     return true;
 }
 
 void TiaoZhanHunShaDuiHuaView::addGuoWang() { kingComesIn(7); }
 
 void TiaoZhanHunShaDuiHuaView::removeGuoWang() {
-    kingLeaves([this] {
-        if (StepView* level = getStepStage<TiaoZhanHunShaView>(this)) {
-            level->changeStep(65);
-            removeSelf();
-        }
-    });
+    kingLeaves([this] { leaveAtStep<TiaoZhanHunShaView>(65); });
 }
 
 }  // namespace game

@@ -10,10 +10,7 @@ void TiaoZhanQiangDaoDuiHuaView::onRun() {
 
 bool TiaoZhanQiangDaoDuiHuaView::onDuiHuaEnd(int tag) {
     if (tag == 1) {
-        if (StepView* level = getStepStage<TiaoZhanQiangDaoView>(this)) {
-            level->changeStep(77);
-            removeSelf();
-        }
+        leaveAtStep<TiaoZhanQiangDaoView>(77);
         return true;
     }
     if (tag == 2) {
@@ -26,12 +23,7 @@ bool TiaoZhanQiangDaoDuiHuaView::onDuiHuaEnd(int tag) {
 void TiaoZhanQiangDaoDuiHuaView::addGuoWang() { kingComesIn(2); }
 
 void TiaoZhanQiangDaoDuiHuaView::removeGuoWang() {
-    kingLeaves([this] {
-        if (StepView* level = getStepStage<TiaoZhanQiangDaoView>(this)) {
-            level->changeStep(81);
-            removeSelf();
-        }
-    });
+    kingLeaves([this] { leaveAtStep<TiaoZhanQiangDaoView>(81); });
 }
 
 }  // namespace game

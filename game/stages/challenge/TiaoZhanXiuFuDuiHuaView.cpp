@@ -17,12 +17,7 @@ bool TiaoZhanXiuFuDuiHuaView::onDuiHuaEnd(int tag) {
 void TiaoZhanXiuFuDuiHuaView::addGuoWang() { kingComesIn(1); }
 
 void TiaoZhanXiuFuDuiHuaView::removeGuoWang() {
-    kingLeaves([this] {
-        if (StepView* level = getStepStage<TiaoZhanXiuFuView>(this)) {
-            level->changeStep(75);
-            removeSelf();
-        }
-    });
+    kingLeaves([this] { leaveAtStep<TiaoZhanXiuFuView>(75); });
 }
 
 }  // namespace game

@@ -20,20 +20,14 @@
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/frame/UiLayer.h"
+#include "tests/support/ClaimingView.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
 
 using namespace game;
 
-class Scenery : public BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Scenery = test::ClaimingView;
 
 class CardAlbum : public ::testing::Test {
 protected:

@@ -12,20 +12,14 @@
 #include "game/frame/MainLayer.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/UiLayer.h"
+#include "tests/support/ClaimingView.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
 
 using namespace game;
 
-class Scenery : public BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Scenery = test::ClaimingView;
 
 // Noon, local time, of a day of December 2026.
 void setDay(int day) {

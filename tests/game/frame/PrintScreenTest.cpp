@@ -19,6 +19,7 @@
 #include "game/frame/PrintScreenView.h"
 #include "game/frame/UiLayer.h"
 #include "game/promo/JavaNames.h"
+#include "tests/support/ClaimingView.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -28,14 +29,7 @@ using game::PrintScreenManager;
 using game::PrintScreenView;
 
 // Claims every touch that reaches it: the scene under the panel.
-class Scenery : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Scenery = test::ClaimingView;
 
 class PrintScreen : public ::testing::Test {
 protected:

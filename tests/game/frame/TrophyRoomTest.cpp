@@ -15,6 +15,7 @@
 #include "game/frame/TrophyOpenView.h"
 #include "game/frame/TrophyView.h"
 #include "game/frame/UiLayer.h"
+#include "tests/support/ClaimingView.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -22,14 +23,7 @@ namespace {
 using namespace game;
 
 // Claims every touch that reaches it: whatever lies under a pop-up.
-class Scenery : public BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Scenery = test::ClaimingView;
 
 class TrophyRoom : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "game/promo/YinSiZhengCeShuPingView.h"
 #include "engine/nodes/Label.h"
 #include "engine/widgets/ProgressBar.h"
+#include "tests/support/ClaimingView.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -28,14 +29,7 @@ using game::LANGUAGE_TYPE;
 using game::LanguageManager;
 
 // Claims every touch that reaches it: stands for the title view under the widgets.
-class Below : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Below = test::ClaimingView;
 
 class TitleWidgets : public ::testing::Test {
 protected:

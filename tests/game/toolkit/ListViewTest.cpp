@@ -12,6 +12,7 @@
 #include "game/toolkit/ListIconView.h"
 #include "game/toolkit/ListView.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
+#include "tests/support/ClaimingView.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ public:
 };
 
 // A scene-graph view drawn above the list that claims every touch it is offered.
-class Floor : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using Floor = test::ClaimingView;
 
 bool played(const std::vector<std::string>& sounds, const std::string& name) {
     return std::any_of(sounds.begin(), sounds.end(), [&](const std::string& s) {
@@ -128,7 +122,7 @@ TEST_F(ListViewTest, ATapSelectsTheItemAndAScrollDoesNot) {
     h.up(row(1) + eng::Vec2(4, 3));
     EXPECT_EQ(item(1)->clicks, 1);
     EXPECT_EQ(item(1)->released, row(1) + eng::Vec2(4, 3)) << "the release point, not the start";
-    EXPECT_EQ(floor->touches, 0) << "the list, at priority -1, swallows before the views above it";
+    EXPECT_EQ(floor->began, 0) << "the list, at priority -1, swallows before the views above it";
     EXPECT_TRUE(played(h.soundsPlayed(), "doudou.mp3"));
     ASSERT_NE(item(1)->getChildByName("list_yes"), nullptr);
     EXPECT_EQ(item(1)->getChildByName("list_yes")->getLocalZOrder(), -1);
@@ -144,7 +138,7 @@ TEST_F(ListViewTest, ATapSelectsTheItemAndAScrollDoesNot) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(item(i)->clicks, i <= 1 ? 1 : 0) << "a scroll is no tap, item " << i;
 
     h.tap({100, 100});
-    EXPECT_EQ(floor->touches, 1) << "touches outside the list go on";
+    EXPECT_EQ(floor->began, 1) << "touches outside the list go on";
 
     h.advance(1.0);
     eng::Vec2 shown = h.nodeCentre(item(7));

@@ -9,6 +9,7 @@
 #include "game/frame/BaseView.h"
 #include "game/frame/MainLayer.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
+#include "tests/support/ClaimingView.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ using toolkit_test::ghost;
 using toolkit_test::TestTray;
 
 // A view under the tray that claims every touch: it shows what the tray let through.
-class Floor : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using Floor = test::ClaimingView;
 
 class ToolViewTest : public toolkit_test::ToolkitTest {
 protected:
@@ -83,13 +77,13 @@ TEST_F(ToolViewTest, TouchesFindTheTopmostToolAndTapsHaveASlop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tray->clicks.clear();
-        floor->touches = 0;
+        floor->began = 0;
         size_t sounds = h.soundsPlayed().size();
         h.down(c.down);
         h.move(c.up);
         h.up(c.up);
         EXPECT_EQ(tray->clicks, c.clicks);
-        EXPECT_EQ(floor->touches, c.floorTouches);
+        EXPECT_EQ(floor->began, c.floorTouches);
         EXPECT_EQ(h.soundsPlayed().size(), sounds + (c.clickSound ? 1 : 0));
         if (c.clickSound) {
             EXPECT_EQ(h.soundsPlayed().back(), "click_btn.mp3");
@@ -103,7 +97,7 @@ TEST_F(ToolViewTest, TouchesFindTheTopmostToolAndTapsHaveASlop) {
     tray->tool("qiju", "jiandao")->setVisible(true);
     tray->tool("qiju", "jiandao")->setOpacity(0);
     h.tap({200, 100});
-    EXPECT_EQ(floor->touches, 2);
+    EXPECT_EQ(floor->began, 2);
 }
 
 TEST_F(ToolViewTest, AcceptedDragFollowsTheFingerAndSecondFingersAreSwallowed) {
@@ -124,7 +118,7 @@ TEST_F(ToolViewTest, AcceptedDragFollowsTheFingerAndSecondFingersAreSwallowed) {
     h.tap({700, 900}, 1);
     EXPECT_EQ(tray->dragsAsked, 1);
     EXPECT_TRUE(tray->clicks.empty());
-    EXPECT_EQ(floor->touches, 0);
+    EXPECT_EQ(floor->began, 0);
 
     h.move({410, 510});
     h.up({410, 510});
@@ -136,7 +130,7 @@ TEST_F(ToolViewTest, AcceptedDragFollowsTheFingerAndSecondFingersAreSwallowed) {
     EXPECT_EQ(ghost(), nullptr);
     EXPECT_TRUE(jiandao->isVisible());
     h.tap({700, 900}, 1);
-    EXPECT_EQ(floor->touches, 1) << "with the ghost gone touches pass again";
+    EXPECT_EQ(floor->began, 1) << "with the ghost gone touches pass again";
 }
 
 TEST_F(ToolViewTest, SwipeTraysStartTheDragOnlyOncePulledOut) {

@@ -31,6 +31,7 @@
 #include "game/promo/QzYinSiView.h"
 #include "game/promo/SDKManager.h"
 #include "tests/game/promo/net/FakePromoServer.h"
+#include "tests/support/ClaimingView.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -39,14 +40,7 @@ using game::QzAppManager;
 using test::FakePromoServer;
 
 // Claims every touch that reaches it: stands for the scene under a panel.
-class Below : public game::BaseView {
-public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using Below = test::ClaimingView;
 
 class PromoPanels : public ::testing::Test {
 protected:

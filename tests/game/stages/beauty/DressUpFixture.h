@@ -18,15 +18,11 @@
 #include "game/frame/MainLayer.h"
 #include "game/frame/ScreenManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/SceneQueries.h"
 
 namespace dressup_test {
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using test::childOf;
 
 // The scene's current view as a `View`, or null.
 template <typename View>

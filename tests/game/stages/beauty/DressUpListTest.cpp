@@ -10,6 +10,7 @@
 #include "game/stages/beauty/ZhuangBanListView.h"
 #include "game/stages/beauty/ZhuangBanView.h"
 #include "tests/game/stages/beauty/DressUpFixture.h"
+#include "tests/game/toolkit/ListCells.h"
 
 namespace {
 
@@ -67,17 +68,7 @@ TEST_F(DressUpListTest, EveryCategoryListsAClearCellAndItsItems) {
         open(c.list);
         const auto& cells = stage->listView->getIconViews();
         ASSERT_EQ(cells.size(), static_cast<size_t>(c.items + 1));
-        EXPECT_EQ(cells[0]->getFileName(), "clear.png");
-        EXPECT_EQ(cells[0]->getIconNum(), 0);
-        EXPECT_EQ(cells[0]->getIconName(), "") << "never locked";
-        EXPECT_EQ(cells[0]->getIsClickFlag(), 0);
-        for (int k = 1; k <= c.items; ++k) {
-            EXPECT_EQ(cells[k]->getFileName(), c.prefix + std::to_string(k) + ".png");
-            EXPECT_EQ(cells[k]->getIconNum(), k);
-            EXPECT_EQ(cells[k]->getIconName(), c.iconName);
-            EXPECT_EQ(cells[k]->getIsClickFlag(), c.mark);
-            EXPECT_EQ(cells[k]->getListView(), stage->listView);
-        }
+        storytest::expectListCells(stage->listView, c.list, c.prefix, c.iconName, c.mark);
     }
     open(2);
     EXPECT_EQ(stage->listView->getIconViews().size(), 1u) << "a value without items: the clear cell alone";

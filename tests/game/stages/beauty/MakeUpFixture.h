@@ -23,20 +23,13 @@
 #include "game/stages/beauty/HuaZhuangView.h"
 #include "game/toolkit/ListIconView.h"
 #include "tests/game/toolkit/StoryStages.h"
+#include "tests/support/SceneQueries.h"
 
 namespace makeup_test {
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using test::childOf;
 
-inline std::string file(eng::Node* node) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(node);
-    return sprite != nullptr ? sprite->getFile() : "";
-}
+inline std::string file(eng::Node* node) { return test::pictureOf(node); }
 
 // Pixel (x, y), y up from the bottom row, of a picture file or an image.
 inline uint32_t pixel(const eng::Image& image, eng::Vec2 at) {

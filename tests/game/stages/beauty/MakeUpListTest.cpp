@@ -18,6 +18,7 @@
 #include "game/stages/beauty/HuaZhuangView.h"
 #include "game/toolkit/DrawManager.h"
 #include "tests/game/stages/beauty/MakeUpFixture.h"
+#include "tests/game/toolkit/ListCells.h"
 
 namespace {
 
@@ -58,16 +59,8 @@ TEST_F(MakeUpListTest, EachCategoryIsTheClearCellThenItsItems) {
         show(c.list);
         const std::vector<game::ListIconView*>& cells = stage->listView->getIconViews();
         ASSERT_EQ(static_cast<int>(cells.size()), c.items + 1);
-        for (int k = 0; k <= c.items; ++k) {
-            game::ListIconView* item = cells[k];
-            EXPECT_NE(dynamic_cast<game::HuaZhuangListIconView*>(item), nullptr);
-            EXPECT_EQ(item->getIconNum(), k);
-            EXPECT_EQ(item->getIconStyle(), c.list);
-            EXPECT_EQ(item->getListView(), stage->listView);
-            EXPECT_EQ(item->getFileName(), k == 0 ? "clear.png" : c.picture + std::to_string(k) + ".png");
-            EXPECT_EQ(item->getIconName(), k == 0 ? "" : c.iconName);
-            EXPECT_EQ(item->getIsClickFlag(), k == 0 ? 0 : c.mark);
-        }
+        for (game::ListIconView* item : cells) EXPECT_NE(dynamic_cast<game::HuaZhuangListIconView*>(item), nullptr);
+        storytest::expectListCells(stage->listView, c.list, c.picture, c.iconName, c.mark);
         EXPECT_TRUE(stage->listView->isVisible());
         EXPECT_EQ(stage->listView->getPosition(), eng::Vec2(0, 0));
     }

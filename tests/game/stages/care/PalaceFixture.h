@@ -20,23 +20,12 @@
 #include "game/stages/care/JinGongHuLiView.h"
 #include "game/stages/care/JinGongView.h"
 #include "tests/game/toolkit/StoryStages.h"
+#include "tests/support/SceneQueries.h"
 
 namespace palacetest {
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    if (parent == nullptr) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
-
-template <typename T>
-int countOf(eng::Node* parent) {
-    int n = 0;
-    for (eng::Node* child : parent->getChildren()) n += dynamic_cast<T*>(child) != nullptr ? 1 : 0;
-    return n;
-}
+using test::childOf;
+using test::countOf;
 
 inline bool nextShown() { return game::ButtonLayer::getInstance()->getNextItem()->isVisible(); }
 

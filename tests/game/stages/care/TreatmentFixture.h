@@ -18,22 +18,12 @@
 #include "game/stages/care/ZhiLiaoToolView.h"
 #include "game/stages/care/ZhiLiaoView.h"
 #include "tests/game/toolkit/StoryStages.h"
+#include "tests/support/SceneQueries.h"
 
 namespace treatment_test {
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
-
-template <typename T>
-int countOf(eng::Node* parent) {
-    int count = 0;
-    for (eng::Node* child : parent->getChildren()) count += dynamic_cast<T*>(child) != nullptr ? 1 : 0;
-    return count;
-}
+using test::childOf;
+using test::countOf;
 
 class TreatmentFixture : public ::testing::Test {
 protected:

@@ -21,24 +21,15 @@
 #include "game/stages/challenge/TiaoZhanView.h"
 #include "game/toolkit/DropView.h"
 #include "tests/game/toolkit/StoryStages.h"
+#include "tests/support/SceneQueries.h"
 
 namespace challengetest {
 
-template <typename T>
-T* childOf(eng::Node* parent) {
-    if (parent == nullptr) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using test::childOf;
+using test::pictureOf;
 
 inline bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-inline std::string pictureOf(eng::Node* node) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(node);
-    return sprite != nullptr ? sprite->getFile() : "";
 }
 
 class ChallengePlay : public ::testing::Test {
@@ -102,9 +93,7 @@ protected:
     }
     // The first child of `parent` with that name and tag; null when there is none.
     static eng::Node* tagged(eng::Node* parent, const std::string& name, int tag) {
-        for (eng::Node* child : parent->getChildren())
-            if (child->getName() == name && child->getTag() == tag) return child;
-        return nullptr;
+        return test::tagged(parent, name, tag);
     }
 
     // --- touches ---

@@ -16,6 +16,7 @@
 #include "game/toolkit/SelectOperateManager.h"
 #include "game/toolkit/SelectOperateView.h"
 #include "tests/game/stages/challenge/ChallengePlay.h"
+#include "tests/game/toolkit/ListCells.h"
 
 namespace {
 
@@ -109,17 +110,7 @@ TEST_F(TiaoZhanHunShaListViewTest, EachToolRebuildsTheListAndACellAppliesItsItem
         h.advance(1.1);
         ASSERT_TRUE(gown->listView->isVisible());
         ASSERT_EQ(cells().size(), 9u);
-        for (size_t k = 0; k < cells().size(); ++k) {
-            SCOPED_TRACE(k);
-            game::ListIconView* cell = cells()[k];
-            EXPECT_EQ(cell->getIconNum(), static_cast<int>(k));
-            EXPECT_EQ(cell->getName(), "item" + std::to_string(k));
-            EXPECT_EQ(cell->getIconStyle(), c.category);
-            EXPECT_EQ(cell->getListView(), gown->listView);
-            EXPECT_EQ(cell->getFileName(), k == 0 ? "clear.png" : c.prefix + std::to_string(k) + ".png");
-            EXPECT_EQ(cell->getIconName(), k == 0 ? "" : c.lockName);
-            EXPECT_EQ(cell->getIsClickFlag(), k == 0 ? 0 : c.mark);
-        }
+        storytest::expectListCells(gown->listView, c.category, c.prefix, c.lockName, c.mark);
 
         size_t stickers = dress()->getChildrenCount();
         tapCell(3);

@@ -13,6 +13,7 @@
 #include "game/toolkit/ListIconView.h"
 #include "game/toolkit/StepEndView.h"
 #include "tests/game/stages/challenge/RobbersPlay.h"
+#include "tests/game/toolkit/ListCells.h"
 
 namespace {
 
@@ -75,18 +76,7 @@ TEST_F(RobbersRingTest, EachToolOpensTheListOfItsCategory) {
         tapTool(c.tool);
         EXPECT_TRUE(ring->listView->isVisible());
         ASSERT_EQ(cells().size(), static_cast<size_t>(c.count + 1));
-        EXPECT_EQ(cells()[0]->getFileName(), "clear.png");
-        EXPECT_EQ(cells()[0]->getIconNum(), 0);
-        EXPECT_EQ(cells()[0]->getIconName(), "");
-        EXPECT_EQ(cells()[0]->getIsClickFlag(), 0);
-        for (int k = 1; k <= c.count; ++k) {
-            game::ListIconView* cell = cells()[k];
-            EXPECT_EQ(cell->getFileName(), c.prefix + std::to_string(k) + ".png");
-            EXPECT_EQ(cell->getIconNum(), k);
-            EXPECT_EQ(cell->getIconStyle(), c.category);
-            EXPECT_EQ(cell->getIconName(), c.lockName);
-            EXPECT_EQ(cell->getIsClickFlag(), c.mark);
-        }
+        storytest::expectListCells(ring->listView, c.category, c.prefix, c.lockName, c.mark);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/stages/challenge/TiaoZhanXiuFuListView.h"
 #include "game/toolkit/ListIconView.h"
 #include "tests/game/stages/challenge/GardenPlay.h"
+#include "tests/game/toolkit/ListCells.h"
 
 namespace {
 
@@ -82,15 +83,7 @@ TEST_F(TiaoZhanXiuFuListViewTest, EachToolOpensItsListAndACellChangesItsPicture)
         openList(c.tool);
         ASSERT_TRUE(garden->listView->isVisible());
         ASSERT_EQ(cells().size(), 7u);
-        for (size_t k = 0; k < cells().size(); ++k) {
-            SCOPED_TRACE(k);
-            game::ListIconView* cell = cells()[k];
-            EXPECT_EQ(cell->getIconNum(), static_cast<int>(k));
-            EXPECT_EQ(cell->getIconStyle(), c.category);
-            EXPECT_EQ(cell->getFileName(), k == 0 ? "clear.png" : c.prefix + std::to_string(k) + ".png");
-            EXPECT_EQ(cell->getIconName(), k == 0 ? "" : c.lockName);
-            EXPECT_EQ(cell->getIsClickFlag(), k == 0 ? 0 : c.mark);
-        }
+        storytest::expectListCells(garden->listView, c.category, c.prefix, c.lockName, c.mark);
         int sparkles = soundCount("huanzhuang_duan.mp3");
         tapCell(3);
         EXPECT_EQ(pictureOf(node(c.node)), c.item3);
