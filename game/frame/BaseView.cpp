@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Sprite.h"
+#include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/frame/TouchBinding.h"
@@ -83,6 +84,13 @@ void BaseView::onTouchMoved(eng::Touch*, eng::Event*) {}
 void BaseView::onTouchEnded(eng::Touch*, eng::Event*) {}
 void BaseView::onTouchCancelled(eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); }
 void BaseView::onRun() {}
+
+eng::Node* BaseView::addUIBgNode(const std::string& fileName) {
+    eng::Node* background = ReaderManager::getNodeFromStudio(fileName, ALIGN_CENTER, SCALE_BIG, 768, 1024);
+    setUIBgNode(background);
+    addChild(background);
+    return background;
+}
 
 // --- hit tests ---
 

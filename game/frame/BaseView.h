@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -53,6 +54,9 @@ public:
     // The layout's background, where a view keeps one.
     virtual eng::Node* getUIBgNode() { return UIBgNode; }
     virtual void setUIBgNode(eng::Node* node) { UIBgNode = node; }
+    // Reads the layout `fileName` as the view's background: centred and scaled to cover the
+    // window against the 768 x 1024 design frame, set as the UIBgNode and added to the view.
+    eng::Node* addUIBgNode(const std::string& fileName);
 
     // --- hit tests: `point` in window pixels. A null node, a hidden one, one at opacity 0 or
     // one under a hidden ancestor is never hit. ---

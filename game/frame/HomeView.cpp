@@ -33,10 +33,7 @@ eng::ActionInterval* breathe(double half) {
 }  // namespace
 
 void HomeView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/kaichang_bj.csb", ALIGN_CENTER, SCALE_BIG,
-                                                             kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/kaichang_bj.csb");
     eng::Node* ui = ReaderManager::getNodeFromStudio("cvb_csb/kaichang.csb", ALIGN_CENTER, SCALE_SMALL, kDesignWidth,
                                                      kDesignHeight);
     setUINode(ui);

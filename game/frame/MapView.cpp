@@ -34,10 +34,7 @@ eng::Node* childNamed(eng::Node* parent, const char* name, int tag) {
 }  // namespace
 
 void MapView::onRun() {
-    eng::Node* background =
-        ReaderManager::getNodeFromStudio("cvb_csb/ditu_bj.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/ditu_bj.csb");
     eng::Node* ui =
         ReaderManager::getNodeFromStudio("cvb_csb/ditu.csb", ALIGN_CENTER, SCALE_SMALL, kDesignWidth, kDesignHeight);
     setUINode(ui);

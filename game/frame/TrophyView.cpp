@@ -21,10 +21,7 @@ bool isTrophy(const eng::Node* node) { return node->getName() == "jiangbei"; }
 }  // namespace
 
 void TrophyView::onRun() {
-    eng::Node* background =
-        ReaderManager::getNodeFromStudio("6_bj.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("6_bj.csb");
     eng::Node* ui = ReaderManager::getNodeFromStudio("6.csb", ALIGN_CENTER, SCALE_SMALL, kDesignWidth, kDesignHeight);
     setUINode(ui);
     addChild(ui);

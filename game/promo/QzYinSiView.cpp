@@ -40,10 +40,7 @@ void QzYinSiView::onExit() {
 
 void QzYinSiView::onRun() {
     addGrayLayer();
-    eng::Node* background = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi_bj.csb", ALIGN_CENTER,
-                                                             SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("qzad/qzad_shuping/qzad_yinsi_bj.csb");
 
     eng::Node* bar = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi_fanhui.csb", ALIGN_TOP_CENTER,
                                                       SCALE_FULL_X, kDesignWidth, kDesignHeight);

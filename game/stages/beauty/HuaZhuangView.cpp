@@ -28,10 +28,7 @@ eng::FiniteTimeAction* after(double seconds, std::function<void()> work) {
 }  // namespace
 
 void HuaZhuangView::onRun() {
-    eng::Node* background =
-        ReaderManager::getNodeFromStudio("cvb_csb/4_bj.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/4_bj.csb");
     eng::Node* layout = ReaderManager::getNodeFromStudio("cvb_csb/4.csb", ALIGN_BOTTOM_CENTER, SCALE_SMALL,
                                                          kDesignWidth, kDesignHeight);
     setUINode(layout);

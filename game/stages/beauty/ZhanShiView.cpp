@@ -31,10 +31,7 @@ bool isFigure(const eng::Node* node) {
 }  // namespace
 
 void ZhanShiView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/6_bj.csb", ALIGN_CENTER, SCALE_BIG,
-                                                             kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/6_bj.csb");
     eng::Node* layout = ReaderManager::getNodeFromStudio("cvb_csb/6.csb", ALIGN_CENTER, SCALE_SMALL,
                                                          kDesignWidth, kDesignHeight);
     setUINode(layout);

@@ -21,10 +21,7 @@
 namespace game {
 
 void ZhuangBanView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/5_bj.csb", ALIGN_CENTER, SCALE_BIG,
-                                                             kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/5_bj.csb");
     eng::Node* layout = ReaderManager::getNodeFromStudio("cvb_csb/5.csb", ALIGN_CENTER, SCALE_SMALL,
                                                          kDesignWidth, kDesignHeight);
     setUINode(layout);

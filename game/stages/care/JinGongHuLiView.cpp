@@ -63,10 +63,7 @@ void JinGongHuLiView::after(double seconds, std::function<void()> work) {
 // --- build ---
 
 void JinGongHuLiView::onRun() {
-    eng::Node* background =
-        ReaderManager::getNodeFromStudio("cvb_csb/2_bj.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/2_bj.csb");
     eng::Node* layout = ReaderManager::getNodeFromStudio("cvb_csb/2.csb", ALIGN_BOTTOM_CENTER, SCALE_SMALL,
                                                          kDesignWidth, kDesignHeight);
     setUINode(layout);

@@ -79,10 +79,7 @@ const char* shouJiName(int32_t kind) { return kind >= 1 && kind <= 5 ? kNames[ki
 // --- build ---
 
 void JinGongZhaoZeView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/2_zhaoze_bj.csb", ALIGN_CENTER, SCALE_BIG,
-                                                             kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/2_zhaoze_bj.csb");
     eng::Node* layout = ReaderManager::getActionNodeFromStudio("cvb_csb/2_zhaoze.csb", ALIGN_CENTER, SCALE_SMALL, true,
                                                                kDesignWidth, kDesignHeight);
     setUINode(layout);

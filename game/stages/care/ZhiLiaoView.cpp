@@ -52,10 +52,7 @@ bool ZhiLiaoView::isCloseUpOpen() {
 // --- build ---
 
 void ZhiLiaoView::onRun() {
-    eng::Node* background =
-        ReaderManager::getNodeFromStudio("cvb_csb/1_bj.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/1_bj.csb");
     eng::Node* layout = ReaderManager::getActionNodeFromStudio("cvb_csb/1.csb", ALIGN_CENTER, SCALE_SMALL, true,
                                                                kDesignWidth, kDesignHeight);
     setUINode(layout);

@@ -53,9 +53,7 @@ void TiaoZhanGuanKaView::runAfter(double seconds, std::function<void()> work) {
 // --- build ---
 
 void TiaoZhanGuanKaView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/3_bj.csb", ALIGN_CENTER, SCALE_BIG, 768, 1024);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/3_bj.csb");
     eng::Node* layout =
         ReaderManager::getActionNodeFromStudio("cvb_csb/3.csb", ALIGN_CENTER, SCALE_SMALL, true, 768, 1024);
     setUINode(layout);

@@ -88,10 +88,7 @@ void TiaoZhanHunShaView::runAfter(double seconds, std::function<void()> work) {
 // --- build ---
 
 void TiaoZhanHunShaView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/3_hunsha_bj.csb", ALIGN_CENTER, SCALE_BIG,
-                                                             kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/3_hunsha_bj.csb");
     eng::Node* layout = ReaderManager::getNodeFromStudio("cvb_csb/3_hunsha.csb", ALIGN_CENTER, SCALE_SMALL,
                                                          kDesignWidth, kDesignHeight);
     setUINode(layout);

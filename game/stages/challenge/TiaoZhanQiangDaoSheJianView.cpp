@@ -66,10 +66,7 @@ eng::Node* TiaoZhanQiangDaoSheJianView::ui(const char* path) { return eng::findN
 // --- build ---
 
 void TiaoZhanQiangDaoSheJianView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/3_qiangdao_shejian_bj.csb", ALIGN_CENTER,
-                                                             SCALE_BIG, 768, 1024);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/3_qiangdao_shejian_bj.csb");
     eng::Node* layout = ReaderManager::getActionNodeFromStudio("cvb_csb/3_qiangdao_shejian.csb", ALIGN_BOTTOM_CENTER,
                                                                SCALE_SMALL, true, 768, 1024);
     setUINode(layout);

@@ -48,10 +48,7 @@ bool TiaoZhanQiangDaoZhiLiaoView::anyWoundOpen() {
 // --- build ---
 
 void TiaoZhanQiangDaoZhiLiaoView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/3_qiangdao_zhiliao_bj.csb", ALIGN_CENTER,
-                                                             SCALE_BIG, 768, 1024);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/3_qiangdao_zhiliao_bj.csb");
     eng::Node* layout = ReaderManager::getActionNodeFromStudio("cvb_csb/3_qiangdao_zhiliao.csb", ALIGN_BOTTOM_CENTER,
                                                                SCALE_SMALL, true, 768, 1024);
     setUINode(layout);

@@ -21,10 +21,7 @@ constexpr double kGlowTime = 1.0;
 }  // namespace
 
 void TiaoZhanQiangDaoZhuangShiView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/3_qiangdao_zhuangshi_bj.csb", ALIGN_CENTER,
-                                                             SCALE_BIG, 768, 1024);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/3_qiangdao_zhuangshi_bj.csb");
     eng::Node* layout = ReaderManager::getActionNodeFromStudio("cvb_csb/3_qiangdao_zhuangshi.csb",
                                                                ALIGN_BOTTOM_CENTER, SCALE_SMALL, true, 768, 1024);
     setUINode(layout);

@@ -58,10 +58,7 @@ void TiaoZhanXiuFuView::runAfter(double seconds, std::function<void()> work) {
 // --- build ---
 
 void TiaoZhanXiuFuView::onRun() {
-    eng::Node* background = ReaderManager::getNodeFromStudio("cvb_csb/3_xiufu_bj.csb", ALIGN_CENTER,
-                                                             SCALE_BIG, kDesignWidth, kDesignHeight);
-    setUIBgNode(background);
-    addChild(background);
+    addUIBgNode("cvb_csb/3_xiufu_bj.csb");
     eng::Node* layout = ReaderManager::getNodeFromStudio("cvb_csb/3_xiufu.csb", ALIGN_CENTER, SCALE_SMALL,
                                                          kDesignWidth, kDesignHeight);
     setUINode(layout);
