@@ -410,6 +410,24 @@ void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect&
 // and `box` the part of it that is drawn. The copy holds `box` alone, so where in the quad
 // the box lies is part of what it was made for: a quad that moves gets a new copy, never a
 // stale one.
+// Target pixels to pixels of the part of a picture that starts at (sx0, sy0), from the
+// inverse of the quad's device matrix.
+pixman_transform_t devicePixelsToPart(const cairo_matrix_t& inv, int sx0, int sy0) {
+    struct pixman_f_transform ft;
+    ft.m[0][0] = inv.xx;
+    ft.m[0][1] = inv.xy;
+    ft.m[0][2] = inv.x0 - sx0;
+    ft.m[1][0] = inv.yx;
+    ft.m[1][1] = inv.yy;
+    ft.m[1][2] = inv.y0 - sy0;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    pixman_transform_t xf;
+    pixman_transform_from_pixman_f_transform(&xf, &ft);
+    return xf;
+}
+
 // Whether a quad's visible part `box` is worth a scaled copy.
 bool wantsCopy(const cairo_matrix_t& m, const Box& box) {
     constexpr long long kMinPixels = 256 * 256;
@@ -454,12 +472,32 @@ bool copyFits(Texture::Backend* b, const Color3B& tint, int sx0, int sy0, int sx
     return same;
 }
 
-pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color3B& tint, int sx0, int sy0, int sx1,
-                           int sy1, const cairo_matrix_t& m, const Box& quad, const Box& box, bool masked) {
+// What a scaled copy of the part (sx0, sy0)-(sx1, sy1) of `full` is made from, for a quad
+// whose device matrix has the inverse `inv`.
+ScaleSource scaleSource(pixman_image_t* full, int sx0, int sy0, int sx1, int sy1, const cairo_matrix_t& inv,
+                        const Box& box) {
+    ScaleSource source;
+    source.bits = pixman_image_get_data(full);
+    source.stride = pixman_image_get_stride(full);
+    source.format = pixman_image_get_format(full);
+    source.sx0 = sx0;
+    source.sy0 = sy0;
+    source.sx1 = sx1;
+    source.sy1 = sy1;
+    source.transform = devicePixelsToPart(inv, sx0, sy0);
+    source.x0 = box.x0;
+    source.y0 = box.y0;
+    source.width = box.x1 - box.x0;
+    source.height = box.y1 - box.y0;
+    return source;
+}
+
+pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Color3B& tint, int sx0, int sy0, int sx1,
+                           int sy1, const cairo_matrix_t& m, const cairo_matrix_t& inv, const Box& quad,
+                           const Box& box, bool masked) {
     if (!wantsCopy(m, box)) return nullptr;
     copyFits(b, tint, sx0, sy0, sx1, sy1, m, quad, box);
     Texture::Backend::ScaledCopy& c = b->scaled;
-    int w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (c.ahead) {
         // Made ahead: in use at once.
         c.image = c.ahead->take();
@@ -468,33 +506,15 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color
     }
     if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
-        c.image = pixels::newImage(pixman_image_get_format(src), w, h);
-        if (c.image == nullptr) return nullptr;
         // Target pixel (box.x0 + i, box.y0 + j) is copy pixel (i, j).
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, box.x0, box.y0, 0, 0, 0, 0, w, h);
+        c.image = makeScaledCopy(scaleSource(full, sx0, sy0, sx1, sy1, inv, box), true);
+        if (c.image == nullptr) return nullptr;
     }
     return c.image;
 }
 
 bool isUpright(const cairo_matrix_t& m) { return m.xy == 0.0 && m.yx == 0.0; }
 
-// Target pixels to pixels of the part of a picture that starts at (sx0, sy0), from the
-// inverse of the quad's device matrix.
-pixman_transform_t devicePixelsToPart(const cairo_matrix_t& inv, int sx0, int sy0) {
-    struct pixman_f_transform ft;
-    ft.m[0][0] = inv.xx;
-    ft.m[0][1] = inv.xy;
-    ft.m[0][2] = inv.x0 - sx0;
-    ft.m[1][0] = inv.yx;
-    ft.m[1][1] = inv.yy;
-    ft.m[1][2] = inv.y0 - sy0;
-    ft.m[2][0] = 0;
-    ft.m[2][1] = 0;
-    ft.m[2][2] = 1;
-    pixman_transform_t xf;
-    pixman_transform_from_pixman_f_transform(&xf, &ft);
-    return xf;
-}
 
 // The pixels a quad of the quad path covers on the target: an upright quad covers whole
 // pixels (rounded) and pads its edges, so it stays crisp when magnified; a turned one samples
@@ -581,7 +601,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
                                            cairo_image_surface_get_stride(t.surface));
     pixman_image_t* scaled = upright && state.shortcuts
-                                 ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad, box, mask != nullptr)
+                                 ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, mask != nullptr)
                                  : nullptr;
     if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
     if (t.image != nullptr && scaled != nullptr) {
@@ -624,19 +644,7 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
     pixman_image_t* full = b->imageFor(Color3B::white());
     cairo_matrix_t inv = m;
     if (full == nullptr || cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
-    ScaleSource source;
-    source.surface = b->surface;
-    source.format = pixman_image_get_format(full);
-    source.sx0 = sx0;
-    source.sy0 = sy0;
-    source.sx1 = sx1;
-    source.sy1 = sy1;
-    source.transform = devicePixelsToPart(inv, sx0, sy0);
-    source.x0 = box.x0;
-    source.y0 = box.y0;
-    source.width = c.width;
-    source.height = c.height;
-    c.ahead = ScaleJob::start(source);
+    c.ahead = ScaleJob::start(scaleSource(full, sx0, sy0, sx1, sy1, inv, box), b->surface);
     c.x0 = m.x0;
     c.y0 = m.y0;
     state.drewScaled(texture);
