@@ -215,6 +215,7 @@ struct Renderer::State {
         copiesBefore.swap(copiesUsed);
         copiesUsed.clear();
         ++frames;
+        pixels::tick();
     }
     // Scaled copies being made ahead (see prepareCopy), and how much memory they may take.
     size_t aheadBytes() const {
