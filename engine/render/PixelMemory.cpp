@@ -32,12 +32,21 @@ struct Spare {
 };
 constexpr size_t kMaxSpares = 3;
 constexpr uint64_t kKeepTicks = 90;
-std::mutex spareMutex;
-std::vector<Spare> spares;
-uint64_t ticks = 0;
+struct Spares {
+    std::mutex mutex;
+    std::vector<Spare> blocks;
+    uint64_t ticks = 0;
+};
+// Never destroyed: worker threads may still free pictures while the process exits.
+Spares& theSpares() {
+    static Spares* s = new Spares();
+    return *s;
+}
 
 void* takeSpare(size_t total) {
-    std::lock_guard<std::mutex> lock(spareMutex);
+    Spares& all = theSpares();
+    std::vector<Spare>& spares = all.blocks;
+    std::lock_guard<std::mutex> lock(all.mutex);
     for (size_t i = spares.size(); i-- > 0;) {
         if (spares[i].total == total) {
             void* block = spares[i].block;
@@ -52,13 +61,15 @@ void keepSpare(void* block, size_t total) {
     void* unmap = nullptr;
     size_t unmapTotal = 0;
     {
-        std::lock_guard<std::mutex> lock(spareMutex);
+        Spares& all = theSpares();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        std::vector<Spare>& spares = all.blocks;
         if (spares.size() >= kMaxSpares) {
             unmap = spares.front().block;
             unmapTotal = spares.front().total;
             spares.erase(spares.begin());
         }
-        spares.push_back({block, total, ticks});
+        spares.push_back({block, total, all.ticks});
     }
     if (unmap) munmap(unmap, unmapTotal);
 }
@@ -104,10 +115,12 @@ void release(void* pixels) {
 void tick() {
     std::vector<Spare> old;
     {
-        std::lock_guard<std::mutex> lock(spareMutex);
-        ++ticks;
+        Spares& all = theSpares();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        std::vector<Spare>& spares = all.blocks;
+        ++all.ticks;
         for (auto it = spares.begin(); it != spares.end();) {
-            if (ticks - it->tick > kKeepTicks) {
+            if (all.ticks - it->tick > kKeepTicks) {
                 old.push_back(*it);
                 it = spares.erase(it);
             } else {

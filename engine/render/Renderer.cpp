@@ -161,6 +161,10 @@ struct Renderer::State {
         // nothing is drawn into it (it has no surface).
         bool covered = false;
         size_t serial = kNone;  // a group opened on the frame: see groupOps
+        // A group's box still to be cleared: done before the first drawing into it, unless that
+        // paints the whole box opaque.
+        bool clearPending = false;
+        Box groupBox;
     };
 
     cairo_surface_t* frame = nullptr;
@@ -243,8 +247,17 @@ struct Renderer::State {
 
     // Called by each primitive with what it is about to draw; false when it must not draw.
     bool admit(const Box& box, const void* what, bool opaque) {
-        const Target& t = targets.back();
-        if (!t.frame) return !measuring && !t.covered;
+        Target& t = targets.back();
+        if (!t.frame) {
+            if (measuring || t.covered) return false;
+            if (t.clearPending) {
+                t.clearPending = false;
+                const Box& g = t.groupBox;
+                if (!(shortcuts && opaque && box.x0 <= g.x0 && box.y0 <= g.y0 && box.x1 >= g.x1 && box.y1 >= g.y1))
+                    clearBox(t.surface, g);
+            }
+            return true;
+        }
         if (measuring) {
             ops.push_back({box, what, opaque});
             return false;
@@ -334,8 +347,10 @@ struct Renderer::State {
     }
 
     // A group target of the given size whose drawing is kept to `box`: only that box is
-    // cleared (what lies outside it is never read), and not even that on a new surface, so a
-    // small group in a large window touches no more memory than its box.
+    // cleared (what lies outside it is never read), not at all on a new surface, and not when
+    // the first drawing into it paints the whole box opaque; so a small group in a large window
+    // touches no more memory than its box. A group whose composite onto the frame is covered
+    // gets no surface.
     void openGroup(int w, int h, const Box& box) {
         const Target* parent = current();
         Target t;
@@ -357,7 +372,8 @@ struct Renderer::State {
         if (!measuring && !t.covered) {
             bool fresh = false;
             t.surface = takeSurface(w, h, &fresh);
-            if (!fresh) clearBox(t.surface, box);
+            t.clearPending = !fresh;
+            t.groupBox = box;
             t.cr = cairo_create(t.surface);
             if (!(box.x0 == 0 && box.y0 == 0 && box.x1 == w && box.y1 == h)) {
                 cairo_rectangle(t.cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
@@ -856,7 +872,9 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
         // An upright opaque picture drawn over, untinted and unfaded, replaces every pixel of
         // its box.
         bool opaque = op == PIXMAN_OP_OVER && isUpright(m) && isWhite(tintF) && isOpaqueAlpha(alpha) &&
-                      texture->isKnownOpaque();
+                      texture->isKnownOpaque() && tr.origin.x >= 0.f && tr.origin.y >= 0.f &&
+                      tr.getMaxX() <= static_cast<float>(texture->getPixelsWide()) &&
+                      tr.getMaxY() <= static_cast<float>(texture->getPixelsHigh());
         if (!_state->admit(box, texture, opaque)) {
             prepareCopy(*_state, const_cast<Texture*>(texture), tr, m, tintF, quad, box);
             return;
@@ -1130,6 +1148,7 @@ Renderer::LayerPtr Renderer::popGroup() {
     State& s = *_state;
     State::Target* t = s.current();
     if (t == nullptr || !t->group) return LayerPtr();
+    if (t->clearPending) clearBox(t->surface, t->groupBox);  // nothing was drawn into it
     LayerPtr layer(new Layer());
     layer->surface = t->surface;
     layer->box = t->clip;

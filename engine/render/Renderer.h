@@ -45,7 +45,7 @@ public:
     // copy of it; neither changes a pixel. A large picture from a file that is covered has
     // its scaled copy made ahead on a worker thread, for when it is uncovered.
     void renderScene(Node* root, int width, int height, Color4B clear = {0, 0, 0, 255});
-    // Switches both shortcuts off (they are on by default): everything is then drawn straight,
+    // Switches the shortcuts off (they are on by default): everything is then drawn straight,
     // the reference they are checked against.
     void setShortcuts(bool on);
     bool hasShortcuts() const;

@@ -375,3 +375,39 @@ TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
     }
     cache.removeAllTextures();
 }
+
+// A layer's surface is used again frame after frame: it is cleared before drawing unless the
+// first drawing into it paints all of it opaque, so nothing of an earlier frame shows through.
+TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
+    test::Harness h(eng::Size(kW, kH));
+    eng::NodeGrid* grid = eng::NodeGrid::create();
+    h.scene()->addChild(grid);
+    Sprite* whole = placed(grid, 0, 0, kW, kH);
+    Sprite* part = placed(grid, 20, 30, 40, 50);
+    Sprite* seeThrough = placed(grid, 0, 0, kW, kH, 128);
+    grid->getTileGrid().reset(4, 4);
+    grid->getTileGrid().at(1, 2) = 0.5f;
+    const struct {
+        const char* name;
+        bool whole, part, seeThrough;
+    } frames[] = {
+        {"painted whole", true, true, false},
+        {"only a part painted", false, true, false},
+        {"painted whole again", true, false, false},
+        {"painted see-through", false, false, true},
+        {"nothing drawn", false, false, false},
+    };
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        whole->setVisible(f.whole);
+        part->setVisible(f.part);
+        seeThrough->setVisible(f.seeThrough);
+        renderer.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
+        reference.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
+        eng::Image a = renderer.frameImage(), b = reference.frameImage();
+        EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
+                  std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
+    }
+}
