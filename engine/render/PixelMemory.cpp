@@ -30,7 +30,7 @@ struct Spare {
     size_t total;
     uint64_t tick;
 };
-constexpr size_t kMaxSpares = 3;
+constexpr size_t kMaxSpares = 1;
 constexpr uint64_t kKeepTicks = 90;
 struct Spares {
     std::mutex mutex;

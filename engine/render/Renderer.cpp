@@ -234,7 +234,7 @@ struct Renderer::State {
         return bytes;
     }
     size_t aheadBudget() const {
-        constexpr size_t kFrames = 2;
+        constexpr size_t kFrames = 1;
         return frame ? kFrames * static_cast<size_t>(cairo_image_surface_get_stride(frame)) *
                            static_cast<size_t>(cairo_image_surface_get_height(frame))
                      : 0;
