@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace eng::pixels {
 
@@ -19,6 +21,59 @@ constexpr size_t kMapFrom = 256 * 1024;
 
 const cairo_user_data_key_t kPixelsKey{};
 
+// Large blocks freed lately, kept a little while for the next block of the same size: the
+// first touch of a fresh mapping costs a page fault per page, several milliseconds for a
+// window-sized picture, and a scene change frees window-sized layers and copies shortly before
+// it needs new ones. A block not taken again within kKeepTicks frames goes back to the system.
+struct Spare {
+    void* block;
+    size_t total;
+    uint64_t tick;
+};
+constexpr size_t kMaxSpares = 1;
+constexpr uint64_t kKeepTicks = 90;
+struct Spares {
+    std::mutex mutex;
+    std::vector<Spare> blocks;
+    uint64_t ticks = 0;
+};
+// Never destroyed: worker threads may still free pictures while the process exits.
+Spares& theSpares() {
+    static Spares* s = new Spares();
+    return *s;
+}
+
+void* takeSpare(size_t total) {
+    Spares& all = theSpares();
+    std::vector<Spare>& spares = all.blocks;
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (size_t i = spares.size(); i-- > 0;) {
+        if (spares[i].total == total) {
+            void* block = spares[i].block;
+            spares.erase(spares.begin() + static_cast<long>(i));
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+void keepSpare(void* block, size_t total) {
+    void* unmap = nullptr;
+    size_t unmapTotal = 0;
+    {
+        Spares& all = theSpares();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        std::vector<Spare>& spares = all.blocks;
+        if (spares.size() >= kMaxSpares) {
+            unmap = spares.front().block;
+            unmapTotal = spares.front().total;
+            spares.erase(spares.begin());
+        }
+        spares.push_back({block, total, all.ticks});
+    }
+    if (unmap) munmap(unmap, unmapTotal);
+}
+
 void releaseForPixman(pixman_image_t*, void* pixels) { release(pixels); }
 
 }  // namespace
@@ -29,9 +84,14 @@ uint8_t* allocate(size_t bytes, bool zeroed) {
     void* block = nullptr;
     bool mapped = total >= kMapFrom;
     if (mapped) {
-        // Fresh mappings read as zero already.
-        block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED) return nullptr;
+        block = takeSpare(total);
+        if (block != nullptr) {
+            if (zeroed) std::memset(static_cast<uint8_t*>(block) + kHeader, 0, bytes);
+        } else {
+            // Fresh mappings read as zero already.
+            block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED) return nullptr;
+        }
     } else {
         block = zeroed ? std::calloc(1, total) : std::malloc(total);
         if (block == nullptr) return nullptr;
@@ -47,9 +107,28 @@ void release(void* pixels) {
     auto* block = static_cast<uint8_t*>(pixels) - kHeader;
     const Header* header = reinterpret_cast<const Header*>(block);
     if (header->mapped)
-        munmap(block, header->total);
+        keepSpare(block, header->total);
     else
         std::free(block);
+}
+
+void tick() {
+    std::vector<Spare> old;
+    {
+        Spares& all = theSpares();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        std::vector<Spare>& spares = all.blocks;
+        ++all.ticks;
+        for (auto it = spares.begin(); it != spares.end();) {
+            if (all.ticks - it->tick > kKeepTicks) {
+                old.push_back(*it);
+                it = spares.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Spare& s : old) munmap(s.block, s.total);
 }
 
 cairo_surface_t* newSurface(int width, int height) {

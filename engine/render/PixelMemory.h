@@ -1,9 +1,11 @@
 #pragma once
 
 // Internal to the engine: memory for pixel rows. A large block is mapped straight from the
-// system and handed straight back when it is freed, rather than left in the allocator's heap,
-// so that the process's memory follows the pictures it holds (frames, layers and pictures are
-// megabytes each, and come and go with every scene). Safe from any thread.
+// system and handed back soon after it is freed, rather than left in the allocator's heap, so
+// that the process's memory follows the pictures it holds (frames, layers and pictures are
+// megabytes each, and come and go with every scene). The last few large blocks freed are kept
+// for a short while (frames, see tick) for a new block of the same size, which saves touching
+// fresh pages. Safe from any thread.
 
 #include <cairo.h>
 #include <pixman.h>
@@ -17,6 +19,8 @@ namespace eng::pixels {
 uint8_t* allocate(size_t bytes, bool zeroed);
 // Frees what allocate gave (null is fine). Its signature suits cairo's user-data destroy.
 void release(void* pixels);
+// A frame has gone by: large blocks kept too long go back to the system.
+void tick();
 
 // A new ARGB32 image surface on such memory, transparent; null on failure.
 cairo_surface_t* newSurface(int width, int height);

@@ -11,6 +11,7 @@
 #include "engine/render/AffineBlit.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelMemory.h"
+#include "engine/render/ScaleJob.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBackend.h"
 #include "engine/scene/Node.h"
@@ -34,8 +35,8 @@
 // over, inside a box clip). An op that a later opaque op covers whole is then skipped in the
 // second pass, and so is the frame's clear when opaque ops cover the frame: the pixels they
 // would have changed are all replaced anyway. The second pass checks that it draws the same
-// ops; if not, the frame is drawn again in full. Drawing into layers and textures is never
-// skipped, only their composite onto the frame.
+// ops; if not, the frame is drawn again in full. A layer (group) whose composite onto the
+// frame is skipped is not drawn into either; drawing into textures is never skipped.
 
 namespace eng {
 
@@ -135,10 +136,13 @@ void clearBox(cairo_surface_t* s, const Box& b) {
 
 }  // namespace
 
+constexpr size_t kNone = static_cast<size_t>(-1);
+
 struct Renderer::Layer {
-    cairo_surface_t* surface = nullptr;
+    cairo_surface_t* surface = nullptr;  // null when nothing was drawn into it (measuring, covered)
     Box box;
     Renderer::State* owner = nullptr;
+    size_t serial = kNone;  // of a group opened on the frame, in the order of opening
 };
 
 struct Renderer::State {
@@ -153,6 +157,14 @@ struct Renderer::State {
         Texture* texture = nullptr;  // drawing into a texture
         bool group = false;
         bool frame = false;  // the frame itself
+        // A group whose composite onto the frame is covered, or one inside such a group:
+        // nothing is drawn into it (it has no surface).
+        bool covered = false;
+        size_t serial = kNone;  // a group opened on the frame: see groupOps
+        // A group's box still to be cleared: done before the first drawing into it, unless that
+        // paints the whole box opaque.
+        bool clearPending = false;
+        Box groupBox;
     };
 
     cairo_surface_t* frame = nullptr;
@@ -179,8 +191,14 @@ struct Renderer::State {
     bool diverged = false;   // the second pass drew other ops than the first
     std::vector<Op> ops;
     std::vector<char> covered;
+    // Groups opened on the frame are numbered in order; the first pass notes for each the op
+    // that composites it, so that the second pass leaves a group whose composite is covered
+    // undrawn as well.
+    std::vector<size_t> groupOps;
+    size_t groupsOpened = 0;
     size_t nextOp = 0;
     size_t skipped = 0;  // in the last frame
+    size_t layersSkipped = 0;
     bool clearSkipped = false;
 
     // A frame is done: layers and scaled copies it did not use are let go, so that what a
@@ -201,6 +219,25 @@ struct Renderer::State {
         copiesBefore.swap(copiesUsed);
         copiesUsed.clear();
         ++frames;
+        pixels::tick();
+    }
+    // Scaled copies being made ahead (see prepareCopy), and how much memory they may take.
+    size_t aheadBytes() const {
+        size_t bytes = 0;
+        for (const auto* list : {&copiesUsed, &copiesBefore})
+            for (Texture* t : *list) {
+                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+                if (c.ahead && (list == &copiesUsed ||
+                                std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()))
+                    bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            }
+        return bytes;
+    }
+    size_t aheadBudget() const {
+        constexpr size_t kFrames = 1;
+        return frame ? kFrames * static_cast<size_t>(cairo_image_surface_get_stride(frame)) *
+                           static_cast<size_t>(cairo_image_surface_get_height(frame))
+                     : 0;
     }
     void drewScaled(Texture* t) {
         if (std::find(copiesUsed.begin(), copiesUsed.end(), t) != copiesUsed.end()) return;
@@ -210,8 +247,17 @@ struct Renderer::State {
 
     // Called by each primitive with what it is about to draw; false when it must not draw.
     bool admit(const Box& box, const void* what, bool opaque) {
-        const Target& t = targets.back();
-        if (!t.frame) return !measuring;
+        Target& t = targets.back();
+        if (!t.frame) {
+            if (measuring || t.covered) return false;
+            if (t.clearPending) {
+                t.clearPending = false;
+                const Box& g = t.groupBox;
+                if (!(shortcuts && opaque && box.x0 <= g.x0 && box.y0 <= g.y0 && box.x1 >= g.x1 && box.y1 >= g.y1))
+                    clearBox(t.surface, g);
+            }
+            return true;
+        }
         if (measuring) {
             ops.push_back({box, what, opaque});
             return false;
@@ -223,6 +269,10 @@ struct Renderer::State {
             return true;
         }
         return !covered[i];
+    }
+    // After admitting the op that composites `layer` onto the frame.
+    void compositing(const Layer& layer) {
+        if (measuring && targets.back().frame && layer.serial < groupOps.size()) groupOps[layer.serial] = ops.size() - 1;
     }
     static bool sameBox(const Box& a, const Box& b) {
         return (a.empty() && b.empty()) || (a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1);
@@ -281,16 +331,56 @@ struct Renderer::State {
         targets.pop_back();
     }
 
-    cairo_surface_t* takeSurface(int w, int h) {
+    // A pooled surface of the size, else a new one (all transparent: `fresh`).
+    cairo_surface_t* takeSurface(int w, int h, bool* fresh = nullptr) {
         for (size_t i = 0; i < pool.size(); ++i) {
             cairo_surface_t* s = pool[i].first;
             if (cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h) {
                 pool.erase(pool.begin() + static_cast<long>(i));
+                if (fresh) *fresh = false;
                 return s;
             }
         }
+        if (fresh) *fresh = true;
         cairo_surface_t* s = pixels::newSurface(w, h);
         return s ? s : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
+    }
+
+    // A group target of the given size whose drawing is kept to `box`: only that box is
+    // cleared (what lies outside it is never read), not at all on a new surface, and not when
+    // the first drawing into it paints the whole box opaque; so a small group in a large window
+    // touches no more memory than its box. A group whose composite onto the frame is covered
+    // gets no surface.
+    void openGroup(int w, int h, const Box& box) {
+        const Target* parent = current();
+        Target t;
+        t.width = w;
+        t.height = h;
+        t.clip = box;
+        t.group = true;
+        t.covered = parent != nullptr && parent->covered;
+        if (parent != nullptr && parent->frame) {
+            t.serial = groupsOpened++;
+            if (measuring) {
+                groupOps.push_back(kNone);
+            } else if (replaying && !diverged && t.serial < groupOps.size()) {
+                size_t op = groupOps[t.serial];
+                t.covered = op < covered.size() && covered[op];
+                layersSkipped += t.covered;
+            }
+        }
+        if (!measuring && !t.covered) {
+            bool fresh = false;
+            t.surface = takeSurface(w, h, &fresh);
+            t.clearPending = !fresh;
+            t.groupBox = box;
+            t.cr = cairo_create(t.surface);
+            if (!(box.x0 == 0 && box.y0 == 0 && box.x1 == w && box.y1 == h)) {
+                cairo_rectangle(t.cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+                cairo_clip(t.cr);
+            }
+        }
+        targets.push_back(t);
     }
 
     void giveBack(cairo_surface_t* s) {
@@ -337,12 +427,37 @@ void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect&
 // and `box` the part of it that is drawn. The copy holds `box` alone, so where in the quad
 // the box lies is part of what it was made for: a quad that moves gets a new copy, never a
 // stale one.
-pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color3B& tint, int sx0, int sy0, int sx1,
-                           int sy1, const cairo_matrix_t& m, const Box& quad, const Box& box, bool masked) {
+// Target pixels to pixels of the part of a picture that starts at (sx0, sy0), from the
+// inverse of the quad's device matrix.
+pixman_transform_t devicePixelsToPart(const cairo_matrix_t& inv, int sx0, int sy0) {
+    struct pixman_f_transform ft;
+    ft.m[0][0] = inv.xx;
+    ft.m[0][1] = inv.xy;
+    ft.m[0][2] = inv.x0 - sx0;
+    ft.m[1][0] = inv.yx;
+    ft.m[1][1] = inv.yy;
+    ft.m[1][2] = inv.y0 - sy0;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    pixman_transform_t xf;
+    pixman_transform_from_pixman_f_transform(&xf, &ft);
+    return xf;
+}
+
+// Whether a quad's visible part `box` is worth a scaled copy.
+bool wantsCopy(const cairo_matrix_t& m, const Box& box) {
     constexpr long long kMinPixels = 256 * 256;
     int w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool unit = std::fabs(std::fabs(m.xx) - 1.0) < 1e-6 && std::fabs(std::fabs(m.yy) - 1.0) < 1e-6;
-    if (unit || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kMinPixels) return nullptr;
+    return !unit && w > 0 && h > 0 && static_cast<long long>(w) * h >= kMinPixels;
+}
+
+// Whether the backend's scaled copy was made for this draw; if not, it is dropped and set up
+// for it.
+bool copyFits(Texture::Backend* b, const Color3B& tint, int sx0, int sy0, int sx1, int sy1, const cairo_matrix_t& m,
+              const Box& quad, const Box& box) {
+    int w = box.x1 - box.x0, h = box.y1 - box.y0;
     Texture::Backend::ScaledCopy& c = b->scaled;
     double fx = m.x0 - std::floor(m.x0), fy = m.y0 - std::floor(m.y0);
     int ox = box.x0 - quad.x0, oy = box.y0 - quad.y0;
@@ -350,6 +465,8 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color
                 c.sy1 == sy1 && c.xx == m.xx && c.yy == m.yy && std::fabs(c.fx - fx) < 1e-9 &&
                 std::fabs(c.fy - fy) < 1e-9 && c.quadWidth == quad.x1 - quad.x0 &&
                 c.quadHeight == quad.y1 - quad.y0 && c.ox == ox && c.oy == oy && c.width == w && c.height == h;
+    // A copy made ahead is only for the very transform it was made for.
+    if (same && c.ahead && (c.x0 != m.x0 || c.y0 != m.y0)) same = false;
     if (!same) {
         c.drop();
         c.version = b->version;
@@ -369,17 +486,52 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* src, const Color
         c.width = w;
         c.height = h;
     }
+    return same;
+}
+
+// What a scaled copy of the part (sx0, sy0)-(sx1, sy1) of `full` is made from, for a quad
+// whose device matrix has the inverse `inv`.
+ScaleSource scaleSource(pixman_image_t* full, int sx0, int sy0, int sx1, int sy1, const cairo_matrix_t& inv,
+                        const Box& box) {
+    ScaleSource source;
+    source.bits = pixman_image_get_data(full);
+    source.stride = pixman_image_get_stride(full);
+    source.format = pixman_image_get_format(full);
+    source.sx0 = sx0;
+    source.sy0 = sy0;
+    source.sx1 = sx1;
+    source.sy1 = sy1;
+    source.transform = devicePixelsToPart(inv, sx0, sy0);
+    source.x0 = box.x0;
+    source.y0 = box.y0;
+    source.width = box.x1 - box.x0;
+    source.height = box.y1 - box.y0;
+    return source;
+}
+
+pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Color3B& tint, int sx0, int sy0, int sx1,
+                           int sy1, const cairo_matrix_t& m, const cairo_matrix_t& inv, const Box& quad,
+                           const Box& box, bool masked) {
+    if (!wantsCopy(m, box)) return nullptr;
+    copyFits(b, tint, sx0, sy0, sx1, sy1, m, quad, box);
+    Texture::Backend::ScaledCopy& c = b->scaled;
+    if (c.ahead) {
+        // Made ahead: in use at once.
+        c.image = c.ahead->take();
+        c.ahead.reset();
+        c.seen = std::max(c.seen, 1);
+    }
     if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
-        c.image = pixels::newImage(pixman_image_get_format(src), w, h);
-        if (c.image == nullptr) return nullptr;
         // Target pixel (box.x0 + i, box.y0 + j) is copy pixel (i, j).
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, box.x0, box.y0, 0, 0, 0, 0, w, h);
+        c.image = makeScaledCopy(scaleSource(full, sx0, sy0, sx1, sy1, inv, box), true);
+        if (c.image == nullptr) return nullptr;
     }
     return c.image;
 }
 
 bool isUpright(const cairo_matrix_t& m) { return m.xy == 0.0 && m.yx == 0.0; }
+
 
 // The pixels a quad of the quad path covers on the target: an upright quad covers whole
 // pixels (rounded) and pads its edges, so it stays crisp when magnified; a turned one samples
@@ -444,19 +596,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
         if (sub) pixman_image_unref(src);
         return;
     }
-    // Device pixels to source pixels.
-    struct pixman_f_transform ft;
-    ft.m[0][0] = inv.xx;
-    ft.m[0][1] = inv.xy;
-    ft.m[0][2] = inv.x0 - sx0;
-    ft.m[1][0] = inv.yx;
-    ft.m[1][1] = inv.yy;
-    ft.m[1][2] = inv.y0 - sy0;
-    ft.m[2][0] = 0;
-    ft.m[2][1] = 0;
-    ft.m[2][2] = 1;
-    pixman_transform_t xf;
-    pixman_transform_from_pixman_f_transform(&xf, &ft);
+    pixman_transform_t xf = devicePixelsToPart(inv, sx0, sy0);
     pixman_image_set_transform(src, &xf);
     pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                             nullptr, 0);
@@ -478,7 +618,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
                                            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
                                            cairo_image_surface_get_stride(t.surface));
     pixman_image_t* scaled = upright && state.shortcuts
-                                 ? scaledCopy(b, src, copyTint, sx0, sy0, sx1, sy1, m, quad, box, mask != nullptr)
+                                 ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, mask != nullptr)
                                  : nullptr;
     if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
     if (t.image != nullptr && scaled != nullptr) {
@@ -493,6 +633,38 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
     if (mask) pixman_image_unref(mask);
     pixman_image_set_transform(src, nullptr);
     if (sub) pixman_image_unref(src);
+}
+
+// A large upright quad left undrawn because something covers it (the curtain over a scene
+// just built) has its scaled copy made ahead on a worker, so that its first visible draw is a
+// plain copy. Only for pictures from files, whose pixels never change, untinted, and within a
+// budget of memory for copies made ahead and not shown yet.
+void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const cairo_matrix_t& m,
+                 const Color4F& tint, const Box& quad, const Box& box) {
+    if (!state.shortcuts || !state.inFrame || state.measuring || !isUpright(m) || !isWhite(tint) ||
+        !texture->isDecoded() || texture->getPath().empty() || !wantsCopy(m, box))
+        return;
+    Texture::Backend* b = texture->backend();
+    int tw = b->width(), th = b->height();
+    int sx0 = std::max(0, static_cast<int>(std::floor(tr.origin.x)));
+    int sy0 = std::max(0, static_cast<int>(std::floor(tr.origin.y)));
+    int sx1 = std::min(tw, static_cast<int>(std::ceil(tr.getMaxX())));
+    int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    Texture::Backend::ScaledCopy& c = b->scaled;
+    if (copyFits(b, Color3B::white(), sx0, sy0, sx1, sy1, m, quad, box) && (c.image || c.ahead)) {
+        state.drewScaled(texture);  // kept while covered
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+    if (state.aheadBytes() + bytes > state.aheadBudget()) return;
+    pixman_image_t* full = b->imageFor(Color3B::white());
+    cairo_matrix_t inv = m;
+    if (full == nullptr || cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
+    c.ahead = ScaleJob::start(scaleSource(full, sx0, sy0, sx1, sy1, inv, box), b->surface);
+    c.x0 = m.x0;
+    c.y0 = m.y0;
+    state.drewScaled(texture);
 }
 
 }  // namespace
@@ -540,8 +712,10 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
     // First pass: what would be drawn, to find what later opaque pictures cover.
     bool clearCovered = false;
     s.ops.clear();
+    s.groupOps.clear();
     if (s.shortcuts && root != nullptr) {
         s.measuring = true;
+        s.groupsOpened = 0;
         s.targets.push_back(frame);
         root->visit(*this, DrawContext{});
         while (!s.targets.empty()) s.popTarget();
@@ -564,6 +738,7 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
         s.inFrame = true;
         s.diverged = false;
         s.nextOp = 0;
+        s.groupsOpened = 0;
         s.targets.push_back(frame);
         if (root != nullptr) root->visit(*this, DrawContext{});
         while (!s.targets.empty()) s.popTarget();
@@ -575,11 +750,13 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
     // again in full, so skipping never shows a wrong pixel.
     bool skipping = s.shortcuts && root != nullptr;
     s.skipped = 0;
+    s.layersSkipped = 0;
     s.clearSkipped = skipping && clearCovered;
     if (skipping && draw(true)) {
         s.skipped = static_cast<size_t>(std::count(s.covered.begin(), s.covered.end(), 1));
     } else {
         s.clearSkipped = false;
+        s.layersSkipped = 0;
         draw(false);
     }
     s.endFrame();
@@ -589,6 +766,7 @@ void Renderer::setShortcuts(bool on) { _state->shortcuts = on; }
 bool Renderer::hasShortcuts() const { return _state->shortcuts; }
 size_t Renderer::skippedLastFrame() const { return _state->skipped; }
 bool Renderer::clearSkippedLastFrame() const { return _state->clearSkipped; }
+size_t Renderer::layersSkippedLastFrame() const { return _state->layersSkipped; }
 
 Image Renderer::frameImage() const { return pixels::imageFromSurface(_state->frame); }
 int Renderer::frameWidth() const { return _state->frame ? cairo_image_surface_get_width(_state->frame) : 0; }
@@ -694,8 +872,13 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
         // An upright opaque picture drawn over, untinted and unfaded, replaces every pixel of
         // its box.
         bool opaque = op == PIXMAN_OP_OVER && isUpright(m) && isWhite(tintF) && isOpaqueAlpha(alpha) &&
-                      texture->isKnownOpaque();
-        if (!_state->admit(box, texture, opaque)) return;
+                      texture->isKnownOpaque() && tr.origin.x >= 0.f && tr.origin.y >= 0.f &&
+                      tr.getMaxX() <= static_cast<float>(texture->getPixelsWide()) &&
+                      tr.getMaxY() <= static_cast<float>(texture->getPixelsHigh());
+        if (!_state->admit(box, texture, opaque)) {
+            prepareCopy(*_state, const_cast<Texture*>(texture), tr, m, tintF, quad, box);
+            return;
+        }
         drawQuadFast(*_state, *t, const_cast<Texture*>(texture), tr, m, op, tintF, alpha, quad, box);
         return;
     }
@@ -945,46 +1128,32 @@ void Renderer::popClip() {
 // --- groups ---
 
 void Renderer::pushGroup() {
-    State& s = *_state;
-    State::Target* parent = s.current();
+    State::Target* parent = _state->current();
     int w = parent ? parent->width : 1, h = parent ? parent->height : 1;
-    State::Target t;
-    t.width = w;
-    t.height = h;
-    t.clip = {0, 0, w, h};
-    t.group = true;
-    if (!s.measuring) {
-        t.surface = s.takeSurface(w, h);
-        clearBox(t.surface, t.clip);
-        t.cr = cairo_create(t.surface);
-    }
-    s.targets.push_back(t);
+    _state->openGroup(w, h, Box{0, 0, w, h});
 }
 
 void Renderer::pushGroup(const Rect& bounds) {
     State::Target* parent = _state->current();
+    int w = parent ? parent->width : 1, h = parent ? parent->height : 1;
     Box box = parent ? parent->clip : Box{0, 0, 1, 1};
-    pushGroup();
-    State::Target* t = _state->current();
-    cairo_matrix_t flip = deviceMatrix(AffineTransform(), t->height);
+    cairo_matrix_t flip = deviceMatrix(AffineTransform(), h);
     box = box.intersect(deviceBox(flip, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height))
-              .intersect(Box{0, 0, t->width, t->height});
+              .intersect(Box{0, 0, w, h});
     if (box.empty()) box = {0, 0, 0, 0};
-    t->clip = box;
-    if (t->cr) {
-        cairo_rectangle(t->cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        cairo_clip(t->cr);
-    }
+    _state->openGroup(w, h, box);
 }
 
 Renderer::LayerPtr Renderer::popGroup() {
     State& s = *_state;
     State::Target* t = s.current();
     if (t == nullptr || !t->group) return LayerPtr();
+    if (t->clearPending) clearBox(t->surface, t->groupBox);  // nothing was drawn into it
     LayerPtr layer(new Layer());
     layer->surface = t->surface;
     layer->box = t->clip;
     layer->owner = &s;
+    layer->serial = t->serial;
     s.popTarget();
     return layer;
 }
@@ -992,7 +1161,9 @@ Renderer::LayerPtr Renderer::popGroup() {
 void Renderer::drawLayer(const Layer& layer, float opacity, const BlendFunc& blend) {
     State::Target* t = _state->current();
     if (t == nullptr || layer.box.empty() || !(opacity > 0.5f / 255.f)) return;
-    if (!_state->admit(layer.box.intersect(t->clip), &kLayerOp, false) || layer.surface == nullptr) return;
+    bool draw = _state->admit(layer.box.intersect(t->clip), &kLayerOp, false);
+    _state->compositing(layer);
+    if (!draw || layer.surface == nullptr) return;
     cairo_t* cr = t->cr;
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, operatorFor(blend));
@@ -1018,8 +1189,10 @@ void Renderer::drawLayerMasked(const Layer& content, Layer& mask, float alphaThr
     Box region = content.box.intersect(Box{0, 0, t->width, t->height});
     if (!inverted) region = region.intersect(mask.box);
     if (region.empty()) return;
-    if (!_state->admit(region.intersect(t->clip), &kLayerOp, false)) return;
-    if (content.surface == nullptr || mask.surface == nullptr) return;
+    bool draw = _state->admit(region.intersect(t->clip), &kLayerOp, false);
+    _state->compositing(content);
+    _state->compositing(mask);
+    if (!draw || content.surface == nullptr || mask.surface == nullptr) return;
     int w = cairo_image_surface_get_width(mask.surface), h = cairo_image_surface_get_height(mask.surface);
     region = region.intersect(Box{0, 0, w, h});
     if (region.empty()) return;
@@ -1059,7 +1232,9 @@ void Renderer::drawLayerTiles(const Layer& layer, const Rect& gridRect, const Ti
     if (t == nullptr || grid.cols <= 0 || grid.rows <= 0 ||
         grid.scale.size() < static_cast<size_t>(grid.cols * grid.rows))
         return;
-    if (!_state->admit(t->clip, &kLayerOp, false) || layer.surface == nullptr) return;
+    bool draw = _state->admit(t->clip, &kLayerOp, false);
+    _state->compositing(layer);
+    if (!draw || layer.surface == nullptr) return;
     // What lies outside the grid is drawn as it is.
     cairo_t* cr = t->cr;
     double gx = gridRect.origin.x, gyTop = t->height - gridRect.getMaxY();

@@ -42,16 +42,19 @@ public:
     // Draws `root` (normally the running scene) into a frame of the given size. What a later
     // opaque, upright, untinted picture covers whole is not drawn (the frame's clear
     // included), and a large scaled picture drawn the same way again is copied from a scaled
-    // copy of it; neither changes a pixel.
+    // copy of it; neither changes a pixel. A large picture from a file that is covered has
+    // its scaled copy made ahead on a worker thread, for when it is uncovered.
     void renderScene(Node* root, int width, int height, Color4B clear = {0, 0, 0, 255});
-    // Switches both shortcuts off (they are on by default): everything is then drawn straight,
+    // Switches the shortcuts off (they are on by default): everything is then drawn straight,
     // the reference they are checked against.
     void setShortcuts(bool on);
     bool hasShortcuts() const;
-    // What the last frame left out: primitives covered by later opaque pictures, and whether
-    // the clear was (tests and benchmarks).
+    // What the last frame left out: primitives covered by later opaque pictures, whether the
+    // clear was, and the layers (groups) not drawn into since their composite was covered
+    // (tests and benchmarks).
     size_t skippedLastFrame() const;
     bool clearSkippedLastFrame() const;
+    size_t layersSkippedLastFrame() const;
     // The last frame, straight-alpha RGBA rows from the top.
     Image frameImage() const;
     int frameWidth() const;

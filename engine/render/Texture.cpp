@@ -284,6 +284,8 @@ Texture::Backend* Texture::backend() const {
 
 bool Texture::isLoaded() const { return _backend && _backend->load == nullptr; }
 
+bool Texture::isDecoded() const { return isLoaded() || (_backend && _backend->load->isDone()); }
+
 bool Texture::isKnownOpaque() const {
     if (_backend == nullptr) return false;
     return _backend->load ? _backend->loadOpaque : _backend->opaque;

@@ -37,6 +37,9 @@ public:
     // Whether the pixels are there: a picture file is decoded on a worker thread while its
     // texture is already in use; the first use of its pixels waits for it.
     bool isLoaded() const;
+    // Whether the pixels can be had without waiting: loaded, or decoded and not yet put in
+    // place.
+    bool isDecoded() const;
     // Whether every pixel is opaque, as far as is known without waiting for the pixels (a
     // picture still being decoded tells by its file header).
     bool isKnownOpaque() const;

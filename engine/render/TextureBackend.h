@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/render/ScaleJob.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -60,8 +61,13 @@ struct Texture::Backend {
         int width = 0, height = 0;                // the copied part
         int seen = 0;                     // draws in a row with these settings
         pixman_image_t* image = nullptr;  // made on the second such draw
+        // Or made ahead, on a worker, while the quad was covered: then it serves only a quad
+        // at exactly the offset (x0, y0) it was made for.
+        std::shared_ptr<ScaleJob> ahead;
+        double x0 = 0, y0 = 0;
         void drop() {
             if (image) pixman_image_unref(image);
+            if (ahead) ahead->cancel();
             *this = ScaledCopy();
         }
     };

@@ -117,6 +117,8 @@ void ScreenManager::changeScene(CURRENTSCENE scene, bool withLoading) {
     currentScene = scene;
     // What the scene showed last time is decoded behind the curtain, before it is built.
     eng::TextureCache::getInstance().loadAhead("scene " + std::to_string(scene));
+    // The curtain's picture is decoded from the first scene on, so that no curtain waits for it.
+    eng::TextureCache::getInstance().addImage(LoadingView::kPicture);
     if (ButtonLayer* bar = ButtonLayer::getInstance()) bar->setNextVisible(false);
     EffectLayer* effectLayer = EffectLayer::getInstance();
     if (effectLayer != nullptr) effectLayer->removeAllChildren();

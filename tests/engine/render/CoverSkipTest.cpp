@@ -85,6 +85,7 @@ struct Case {
     std::function<void(Node* scene)> build;
     bool skips;       // something must be skipped
     bool skipsClear;  // the clear must be skipped
+    bool skipsLayers = false;  // a layer must be left undrawn
 };
 
 // Draws the running scene with and without skipping and compares every pixel.
@@ -103,7 +104,9 @@ void expectSameFrame(const Case& c, int frames = 3) {
     }
     EXPECT_EQ(skipping.skippedLastFrame() > 0, c.skips);
     EXPECT_EQ(skipping.clearSkippedLastFrame(), c.skipsClear);
+    EXPECT_EQ(skipping.layersSkippedLastFrame() > 0, c.skipsLayers);
     EXPECT_EQ(reference.skippedLastFrame(), 0u);
+    EXPECT_EQ(reference.layersSkippedLastFrame(), 0u);
 }
 
 }  // namespace
@@ -194,7 +197,17 @@ TEST(CoverSkip, FramesEqualDrawingEverything) {
              grid->getTileGrid().at(1, 1) = 0.5f;
              placed(s, 0, 0, kW, kH);
          },
-         true, true},
+         true, true, true},
+        {"a clipping node half under a cover is drawn",
+         [](Node* s) {
+             Sprite* stencil = picture(40, 40, 128);
+             stencil->setPosition(60, 80);
+             eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+             s->addChild(clip);
+             clutter(clip, false);
+             placed(s, 0, 0, kW, 80);
+         },
+         false, false},
         {"a tiled grid over a cover",
          [](Node* s) {
              placed(s, 0, 0, kW, kH);
@@ -262,5 +275,139 @@ TEST(ScaledCopy, HoldsOnlyThePartOnTheTargetAndNeverGoesStale) {
         ASSERT_NE(copy.image, nullptr);
         EXPECT_LE(copy.width, w) << "only the columns on the window";
         EXPECT_LE(copy.height, h);
+    }
+}
+
+// A large picture from a file drawn under a cover and then uncovered: its scaled copy is made
+// ahead while it is covered and serves its first visible draw, but only where the quad stands
+// exactly where it stood when covered. Every frame equals the scene drawn straight.
+TEST(ScaledCopy, MadeAheadWhileCoveredGivesTheSamePixels) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    TempDir dir;
+    writePng(dir, "bg.png", stripes(100, 80, 255));
+    eng::Texture* file = eng::TextureCache::getInstance().addImage(dir.file("bg.png"));
+    ASSERT_NE(file, nullptr);
+    file->retain();
+    const struct {
+        const char* name;
+        Vec2 covered, shown;
+        uint8_t opacity;
+        bool ahead;  // the first visible draw uses the copy made ahead
+    } cases[] = {
+        {"shown where it was covered", {200, 150}, {200, 150}, 255, true},
+        {"faded", {200, 150}, {200, 150}, 120, true},
+        {"partly off the window", {100, 170}, {100, 170}, 255, true},
+        {"moved a pixel", {200, 150}, {201, 150}, 255, false},
+        {"moved half a pixel", {200, 150}, {200, 150.5f}, 255, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eng::Texture::Backend::ScaledCopy& copy = file->backend()->scaled;
+        file->backend()->scaled.drop();
+        Sprite* bg = Sprite::createWithTexture(file);
+        bg->setScale(4.5f);  // 450 x 360 on the window
+        bg->setPosition(c.covered);
+        bg->setOpacity(c.opacity);
+        harness.scene()->addChild(bg);
+        Sprite* cover = placed(harness.scene(), 0, 0, w, h);
+        eng::Renderer renderer, reference;
+        reference.setShortcuts(false);
+        renderer.renderScene(harness.scene(), w, h);
+        EXPECT_NE(copy.ahead, nullptr) << "made ahead while covered";
+
+        cover->removeFromParent();
+        bg->setPosition(c.shown);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            if (frame == 0) {
+                EXPECT_EQ(copy.image != nullptr, c.ahead);
+                EXPECT_EQ(copy.ahead, nullptr);
+            }
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(std::vector<uint8_t>(drawn.getData(), drawn.getData() + drawn.getDataSize()),
+                      std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()))
+                << "frame " << frame;
+        }
+        bg->removeFromParent();
+    }
+    file->release();
+    eng::TextureCache::getInstance().removeAllTextures();
+}
+
+// Copies made ahead are only for pictures from files, untinted, and not for those that fit the
+// window unscaled.
+TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    TempDir dir;
+    writePng(dir, "bg.png", stripes(100, 80, 255));
+    writePng(dir, "big.png", stripes(400, 300, 255));
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    const struct {
+        const char* name;
+        std::function<Sprite*()> make;
+    } cases[] = {
+        {"a picture made in memory", [] { return picture(100, 80); }},
+        {"a tinted picture",
+         [&] {
+             Sprite* s = Sprite::createWithTexture(cache.addImage(dir.file("bg.png")));
+             s->setColor(eng::Color3B(200, 255, 255));
+             return s;
+         }},
+        {"an unscaled picture", [&] { return Sprite::createWithTexture(cache.addImage(dir.file("big.png"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = c.make();
+        s->getTexture()->backend()->scaled.drop();
+        if (s->getContentSize().width < w) s->setScale(4.5f);
+        s->setPosition(w / 2.f, h / 2.f);
+        harness.scene()->addChild(s);
+        placed(harness.scene(), 0, 0, w, h);
+        eng::Renderer renderer;
+        renderer.renderScene(harness.scene(), w, h);
+        EXPECT_GT(renderer.skippedLastFrame(), 0u);
+        EXPECT_EQ(s->getTexture()->backend()->scaled.ahead, nullptr);
+        harness.scene()->removeAllChildren();
+    }
+    cache.removeAllTextures();
+}
+
+// A layer's surface is used again frame after frame: it is cleared before drawing unless the
+// first drawing into it paints all of it opaque, so nothing of an earlier frame shows through.
+TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
+    test::Harness h(eng::Size(kW, kH));
+    eng::NodeGrid* grid = eng::NodeGrid::create();
+    h.scene()->addChild(grid);
+    Sprite* whole = placed(grid, 0, 0, kW, kH);
+    Sprite* part = placed(grid, 20, 30, 40, 50);
+    Sprite* seeThrough = placed(grid, 0, 0, kW, kH, 128);
+    grid->getTileGrid().reset(4, 4);
+    grid->getTileGrid().at(1, 2) = 0.5f;
+    const struct {
+        const char* name;
+        bool whole, part, seeThrough;
+    } frames[] = {
+        {"painted whole", true, true, false},
+        {"only a part painted", false, true, false},
+        {"painted whole again", true, false, false},
+        {"painted see-through", false, false, true},
+        {"nothing drawn", false, false, false},
+    };
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        whole->setVisible(f.whole);
+        part->setVisible(f.part);
+        seeThrough->setVisible(f.seeThrough);
+        renderer.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
+        reference.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
+        eng::Image a = renderer.frameImage(), b = reference.frameImage();
+        EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
+                  std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
     }
 }

@@ -14,20 +14,23 @@
 namespace {
 
 // Draws the running scene both ways; the skipping renderer draws twice, so that its scaled
-// copies are in use.
+// copies are in use (the first time those made ahead under the curtain, the second time
+// those made on demand), and each of its frames must equal the reference.
 void expectSameFrame(eng::Renderer& skipping, eng::Renderer& reference, const std::string& when) {
     SCOPED_TRACE(when);
     eng::Engine& engine = eng::Engine::getInstance();
     const eng::Size& win = engine.getWinSize();
     const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
-    skipping.renderScene(engine.getRunningScene(), w, h);
-    skipping.renderScene(engine.getRunningScene(), w, h);
     reference.renderScene(engine.getRunningScene(), w, h);
-    eng::Image a = skipping.frameImage(), b = reference.frameImage();
-    ASSERT_EQ(a.getDataSize(), b.getDataSize());
-    size_t differing = 0;
-    for (size_t i = 0; i < a.getDataSize(); ++i) differing += a.getData()[i] != b.getData()[i];
-    EXPECT_EQ(differing, 0u);
+    eng::Image b = reference.frameImage();
+    for (int frame = 0; frame < 2; ++frame) {
+        skipping.renderScene(engine.getRunningScene(), w, h);
+        eng::Image a = skipping.frameImage();
+        ASSERT_EQ(a.getDataSize(), b.getDataSize());
+        size_t differing = 0;
+        for (size_t i = 0; i < a.getDataSize(); ++i) differing += a.getData()[i] != b.getData()[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
 }
 
 }  // namespace
@@ -46,6 +49,7 @@ TEST(SceneFrames, SkippingCoveredDrawingChangesNoPixelOfAnyScene) {
             const char* what;
         } moments[] = {
             {0.2, "the curtain comes"},   {game::ScreenManager::kBuildTime, "the build"},
+            {1.45, "the scene under the curtain"},
             {1.9, "the curtain leaves"},  {3.1, "the scene"},
             {5.0, "the scene later on"},
         };
