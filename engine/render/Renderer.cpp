@@ -51,6 +51,8 @@ struct Box {
     }
 };
 
+const cairo_user_data_key_t kTouchedRowsKey{};
+
 // Node space to device space (y down, origin top-left of a target `height` pixels high).
 cairo_matrix_t deviceMatrix(const AffineTransform& t, int height) {
     cairo_matrix_t m;
@@ -331,19 +333,75 @@ struct Renderer::State {
         targets.pop_back();
     }
 
-    // A pooled surface of the size, else a new one (all transparent: `fresh`).
-    cairo_surface_t* takeSurface(int w, int h, bool* fresh = nullptr) {
+    // A pooled surface of the size, else a new one (all transparent: `fresh`). For a group
+    // drawn in `box`, the pooled one whose touched rows fit the box best.
+    cairo_surface_t* takeSurface(int w, int h, bool* fresh = nullptr, const Box* box = nullptr) {
+        size_t best = pool.size();
+        int bestCost = 0;
         for (size_t i = 0; i < pool.size(); ++i) {
             cairo_surface_t* s = pool[i].first;
-            if (cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h) {
-                pool.erase(pool.begin() + static_cast<long>(i));
-                if (fresh) *fresh = false;
-                return s;
+            if (cairo_image_surface_get_width(s) != w || cairo_image_surface_get_height(s) != h) continue;
+            int cost = 0;
+            if (box != nullptr) {
+                TouchedRows r = touchedRows(s);
+                Box b = box->empty() ? Box{0, 0, 0, 0} : *box;
+                int inside = std::max(0, std::min(r.y1, b.y1) - std::max(r.y0, b.y0));
+                cost = (r.y1 - r.y0 - inside) + (b.y1 - b.y0 - inside);
             }
+            if (best == pool.size() || cost < bestCost) {
+                best = i;
+                bestCost = cost;
+            }
+            if (cost == 0) break;
+        }
+        if (best < pool.size()) {
+            cairo_surface_t* s = pool[best].first;
+            pool.erase(pool.begin() + static_cast<long>(best));
+            if (fresh) *fresh = false;
+            return s;
         }
         if (fresh) *fresh = true;
         cairo_surface_t* s = pixels::newSurface(w, h);
+        if (s != nullptr) {
+            // A new block may be a spare, zeroed by hand: all of it touched.
+            auto* rows = new TouchedRows{0, h};
+            if (cairo_surface_set_user_data(s, &kTouchedRowsKey, rows, [](void* p) { delete static_cast<TouchedRows*>(p); }) !=
+                CAIRO_STATUS_SUCCESS)
+                delete rows;
+        }
         return s ? s : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
+    }
+
+    // Rows of a layer surface that may hold touched pages; all of them when not recorded.
+    struct TouchedRows {
+        int y0 = 0, y1 = 0;
+    };
+    static TouchedRows touchedRows(cairo_surface_t* s) {
+        const auto* r = static_cast<const TouchedRows*>(cairo_surface_get_user_data(s, &kTouchedRowsKey));
+        return r ? *r : TouchedRows{0, cairo_image_surface_get_height(s)};
+    }
+    // A group surface about to be drawn in `box`: the rows it touched outside the box are
+    // handed back to the system (what lies outside the box is never read), so that a layer
+    // once used for the whole window (the curtain) and then for a small box holds only that.
+    static void keepRows(cairo_surface_t* s, const Box& box) {
+        auto* r = static_cast<TouchedRows*>(cairo_surface_get_user_data(s, &kTouchedRowsKey));
+        if (r == nullptr) return;
+        unsigned char* data = cairo_image_surface_get_data(s);
+        auto stride = static_cast<size_t>(cairo_image_surface_get_stride(s));
+        auto discardRows = [&](int y0, int y1) {
+            if (data != nullptr && y1 > y0)
+                pixels::discard(data + static_cast<size_t>(y0) * stride, static_cast<size_t>(y1 - y0) * stride);
+        };
+        if (box.empty()) {
+            discardRows(r->y0, r->y1);
+            *r = TouchedRows();
+            return;
+        }
+        if (r->y1 > r->y0) {
+            discardRows(r->y0, std::min(r->y1, box.y0));
+            discardRows(std::max(r->y0, box.y1), r->y1);
+        }
+        *r = {box.y0, box.y1};
     }
 
     // A group target of the given size whose drawing is kept to `box`: only that box is
@@ -371,7 +429,8 @@ struct Renderer::State {
         }
         if (!measuring && !t.covered) {
             bool fresh = false;
-            t.surface = takeSurface(w, h, &fresh);
+            t.surface = takeSurface(w, h, &fresh, &box);
+            keepRows(t.surface, box);
             t.clearPending = !fresh;
             t.groupBox = box;
             t.cr = cairo_create(t.surface);

@@ -411,3 +411,42 @@ TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
                   std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
     }
 }
+
+// A layer used for the whole window (a grid) and then for a clipping node's small box gives
+// the rows outside that box back; drawn in either way again, it shows nothing stale.
+TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
+    constexpr int w = 512, h = 640;  // rows long enough for whole pages to go back
+    test::Harness harness(eng::Size(w, h));
+    eng::NodeGrid* grid = eng::NodeGrid::create();
+    harness.scene()->addChild(grid);
+    placed(grid, 0, 0, w, h, 200);
+    grid->getTileGrid().reset(4, 4);
+    grid->getTileGrid().at(2, 1) = 0.5f;
+    Sprite* stencil = picture(60, 80, 128);
+    stencil->setPosition(200, 300);
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    harness.scene()->addChild(clip);
+    placed(clip, 150, 240, 120, 140, 220);
+    const struct {
+        const char* name;
+        bool grid, clip;
+    } frames[] = {
+        {"the whole window", true, false},
+        {"a small box only", false, true},
+        {"both", true, true},
+        {"the whole window again", true, false},
+        {"the small box again", false, true},
+    };
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        grid->setVisible(f.grid);
+        clip->setVisible(f.clip);
+        renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
+        reference.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
+        eng::Image a = renderer.frameImage(), b = reference.frameImage();
+        EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
+                  std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
+    }
+}
