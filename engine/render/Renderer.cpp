@@ -574,6 +574,8 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Colo
     if (!wantsCopy(m, box)) return nullptr;
     copyFits(b, tint, sx0, sy0, sx1, sy1, m, quad, box);
     Texture::Backend::ScaledCopy& c = b->scaled;
+    c.coveredFrames = 0;
+    c.givenUp = false;
     if (c.ahead) {
         // Made ahead: in use at once.
         c.image = c.ahead->take();
@@ -711,8 +713,24 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
     int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
     if (sx1 <= sx0 || sy1 <= sy0) return;
     Texture::Backend::ScaledCopy& c = b->scaled;
-    if (copyFits(b, Color3B::white(), sx0, sy0, sx1, sy1, m, quad, box) && (c.image || c.ahead)) {
-        state.drewScaled(texture);  // kept while covered
+    bool fits = copyFits(b, Color3B::white(), sx0, sy0, sx1, sy1, m, quad, box);
+    if (fits && (c.image || c.ahead)) {
+        // Kept while covered, for as long as a curtain covers a scene: a picture that stays
+        // under another one does not hold a copy for ever.
+        constexpr int kMaxCoveredFrames = 150;
+        if (++c.coveredFrames > kMaxCoveredFrames) {
+            if (c.image) pixman_image_unref(c.image);
+            c.image = nullptr;
+            if (c.ahead) c.ahead->cancel();
+            c.ahead.reset();
+            c.seen = 0;
+            c.givenUp = true;
+        }
+        state.drewScaled(texture);
+        return;
+    }
+    if (fits && c.givenUp) {
+        state.drewScaled(texture);
         return;
     }
     const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
