@@ -364,7 +364,7 @@ struct Renderer::State {
         cairo_surface_t* s = pixels::newSurface(w, h);
         if (s != nullptr) {
             // A new block may be a spare, zeroed by hand: all of it touched.
-            auto* rows = new TouchedRows{0, h};
+            auto* rows = new TouchedRows{0, h, 0, 0, frames};
             if (cairo_surface_set_user_data(s, &kTouchedRowsKey, rows, [](void* p) { delete static_cast<TouchedRows*>(p); }) !=
                 CAIRO_STATUS_SUCCESS)
                 delete rows;
@@ -372,36 +372,57 @@ struct Renderer::State {
         return s ? s : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
     }
 
-    // Rows of a layer surface that may hold touched pages; all of them when not recorded.
+    // Rows of a layer surface that may hold touched pages (all of them when not recorded),
+    // and the rows of the boxes it was drawn in since `since` (frames).
     struct TouchedRows {
         int y0 = 0, y1 = 0;
+        int used0 = 0, used1 = 0;
+        uint64_t since = 0;
     };
     static TouchedRows touchedRows(cairo_surface_t* s) {
         const auto* r = static_cast<const TouchedRows*>(cairo_surface_get_user_data(s, &kTouchedRowsKey));
         return r ? *r : TouchedRows{0, cairo_image_surface_get_height(s)};
     }
-    // A group surface about to be drawn in `box`: the rows it touched outside the box are
-    // handed back to the system (what lies outside the box is never read), so that a layer
-    // once used for the whole window (the curtain) and then for a small box holds only that.
-    static void keepRows(cairo_surface_t* s, const Box& box) {
+    // A group surface about to be drawn in `box`. Once a second, the rows it touched outside
+    // every box it was drawn in over the last second are handed back to the system (what lies
+    // outside a group's box is never read), so that a layer once used for the whole window (the
+    // curtain) and then for a small box soon holds only that, and layers that take turns
+    // between boxes are not touched afresh each frame.
+    void keepRows(cairo_surface_t* s, const Box& box) {
         auto* r = static_cast<TouchedRows*>(cairo_surface_get_user_data(s, &kTouchedRowsKey));
         if (r == nullptr) return;
-        unsigned char* data = cairo_image_surface_get_data(s);
-        auto stride = static_cast<size_t>(cairo_image_surface_get_stride(s));
-        auto discardRows = [&](int y0, int y1) {
-            if (data != nullptr && y1 > y0)
-                pixels::discard(data + static_cast<size_t>(y0) * stride, static_cast<size_t>(y1 - y0) * stride);
+        constexpr uint64_t kFrames = 60;
+        if (frames - r->since >= kFrames) {
+            unsigned char* data = cairo_image_surface_get_data(s);
+            auto stride = static_cast<size_t>(cairo_image_surface_get_stride(s));
+            auto discardRows = [&](int y0, int y1) {
+                if (data != nullptr && y1 > y0)
+                    pixels::discard(data + static_cast<size_t>(y0) * stride, static_cast<size_t>(y1 - y0) * stride);
+            };
+            if (r->used1 <= r->used0) {
+                discardRows(r->y0, r->y1);
+                r->y0 = r->y1 = 0;
+            } else if (r->y1 > r->y0) {
+                discardRows(r->y0, std::min(r->y1, r->used0));
+                discardRows(std::max(r->y0, r->used1), r->y1);
+                r->y0 = std::max(r->y0, r->used0);
+                r->y1 = std::min(r->y1, r->used1);
+            }
+            r->used0 = r->used1 = 0;
+            r->since = frames;
+        }
+        if (box.empty()) return;
+        auto grow = [&](int& y0, int& y1) {
+            if (y1 <= y0) {
+                y0 = box.y0;
+                y1 = box.y1;
+            } else {
+                y0 = std::min(y0, box.y0);
+                y1 = std::max(y1, box.y1);
+            }
         };
-        if (box.empty()) {
-            discardRows(r->y0, r->y1);
-            *r = TouchedRows();
-            return;
-        }
-        if (r->y1 > r->y0) {
-            discardRows(r->y0, std::min(r->y1, box.y0));
-            discardRows(std::max(r->y0, box.y1), r->y1);
-        }
-        *r = {box.y0, box.y1};
+        grow(r->y0, r->y1);
+        grow(r->used0, r->used1);
     }
 
     // A group target of the given size whose drawing is kept to `box`: only that box is

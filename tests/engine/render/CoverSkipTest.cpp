@@ -455,7 +455,8 @@ TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
 }
 
 // A layer used for the whole window (a grid) and then for a clipping node's small box gives
-// the rows outside that box back; drawn in either way again, it shows nothing stale.
+// the rows outside that box back after a while; drawn in either way again, it shows nothing
+// stale.
 TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
     constexpr int w = 512, h = 640;  // rows long enough for whole pages to go back
     test::Harness harness(eng::Size(w, h));
@@ -485,7 +486,8 @@ TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
         SCOPED_TRACE(f.name);
         grid->setVisible(f.grid);
         clip->setVisible(f.clip);
-        renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
+        // Past the second after which untouched rows go back.
+        for (int frame = 0; frame < 61; ++frame) renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         reference.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         eng::Image a = renderer.frameImage(), b = reference.frameImage();
         EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
