@@ -1,6 +1,7 @@
 #include "engine/render/PixelMemory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,14 @@ void tick() {
         }
     }
     for (const Spare& s : old) munmap(s.block, s.total);
+}
+
+void discard(void* from, size_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t start = reinterpret_cast<uintptr_t>(from), end = start + bytes;
+    start = (start + page - 1) / page * page;
+    end = end / page * page;
+    if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
 cairo_surface_t* newSurface(int width, int height) {

@@ -22,6 +22,10 @@ void release(void* pixels);
 // A frame has gone by: large blocks kept too long go back to the system.
 void tick();
 
+// Hands the whole pages within `bytes` from `from` back to the system: they cost no memory
+// until touched again and then read as zero. For pixel rows whose contents no longer matter.
+void discard(void* from, size_t bytes);
+
 // A new ARGB32 image surface on such memory, transparent; null on failure.
 cairo_surface_t* newSurface(int width, int height);
 // A new pixman image on such memory, its pixels left as they are; null on failure.

@@ -51,6 +51,8 @@ struct Box {
     }
 };
 
+const cairo_user_data_key_t kTouchedRowsKey{};
+
 // Node space to device space (y down, origin top-left of a target `height` pixels high).
 cairo_matrix_t deviceMatrix(const AffineTransform& t, int height) {
     cairo_matrix_t m;
@@ -331,19 +333,96 @@ struct Renderer::State {
         targets.pop_back();
     }
 
-    // A pooled surface of the size, else a new one (all transparent: `fresh`).
-    cairo_surface_t* takeSurface(int w, int h, bool* fresh = nullptr) {
+    // A pooled surface of the size, else a new one (all transparent: `fresh`). For a group
+    // drawn in `box`, the pooled one whose touched rows fit the box best.
+    cairo_surface_t* takeSurface(int w, int h, bool* fresh = nullptr, const Box* box = nullptr) {
+        size_t best = pool.size();
+        int bestCost = 0;
         for (size_t i = 0; i < pool.size(); ++i) {
             cairo_surface_t* s = pool[i].first;
-            if (cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h) {
-                pool.erase(pool.begin() + static_cast<long>(i));
-                if (fresh) *fresh = false;
-                return s;
+            if (cairo_image_surface_get_width(s) != w || cairo_image_surface_get_height(s) != h) continue;
+            int cost = 0;
+            if (box != nullptr) {
+                TouchedRows r = touchedRows(s);
+                Box b = box->empty() ? Box{0, 0, 0, 0} : *box;
+                int inside = std::max(0, std::min(r.y1, b.y1) - std::max(r.y0, b.y0));
+                cost = (r.y1 - r.y0 - inside) + (b.y1 - b.y0 - inside);
             }
+            if (best == pool.size() || cost < bestCost) {
+                best = i;
+                bestCost = cost;
+            }
+            if (cost == 0) break;
+        }
+        if (best < pool.size()) {
+            cairo_surface_t* s = pool[best].first;
+            pool.erase(pool.begin() + static_cast<long>(best));
+            if (fresh) *fresh = false;
+            return s;
         }
         if (fresh) *fresh = true;
         cairo_surface_t* s = pixels::newSurface(w, h);
+        if (s != nullptr) {
+            // A new block may be a spare, zeroed by hand: all of it touched.
+            auto* rows = new TouchedRows{0, h, 0, 0, frames};
+            if (cairo_surface_set_user_data(s, &kTouchedRowsKey, rows, [](void* p) { delete static_cast<TouchedRows*>(p); }) !=
+                CAIRO_STATUS_SUCCESS)
+                delete rows;
+        }
         return s ? s : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface at worst
+    }
+
+    // Rows of a layer surface that may hold touched pages (all of them when not recorded),
+    // and the rows of the boxes it was drawn in since `since` (frames).
+    struct TouchedRows {
+        int y0 = 0, y1 = 0;
+        int used0 = 0, used1 = 0;
+        uint64_t since = 0;
+    };
+    static TouchedRows touchedRows(cairo_surface_t* s) {
+        const auto* r = static_cast<const TouchedRows*>(cairo_surface_get_user_data(s, &kTouchedRowsKey));
+        return r ? *r : TouchedRows{0, cairo_image_surface_get_height(s)};
+    }
+    // A group surface about to be drawn in `box`. Once a second, the rows it touched outside
+    // every box it was drawn in over the last second are handed back to the system (what lies
+    // outside a group's box is never read), so that a layer once used for the whole window (the
+    // curtain) and then for a small box soon holds only that, and layers that take turns
+    // between boxes are not touched afresh each frame.
+    void keepRows(cairo_surface_t* s, const Box& box) {
+        auto* r = static_cast<TouchedRows*>(cairo_surface_get_user_data(s, &kTouchedRowsKey));
+        if (r == nullptr) return;
+        constexpr uint64_t kFrames = 60;
+        if (frames - r->since >= kFrames) {
+            unsigned char* data = cairo_image_surface_get_data(s);
+            auto stride = static_cast<size_t>(cairo_image_surface_get_stride(s));
+            auto discardRows = [&](int y0, int y1) {
+                if (data != nullptr && y1 > y0)
+                    pixels::discard(data + static_cast<size_t>(y0) * stride, static_cast<size_t>(y1 - y0) * stride);
+            };
+            if (r->used1 <= r->used0) {
+                discardRows(r->y0, r->y1);
+                r->y0 = r->y1 = 0;
+            } else if (r->y1 > r->y0) {
+                discardRows(r->y0, std::min(r->y1, r->used0));
+                discardRows(std::max(r->y0, r->used1), r->y1);
+                r->y0 = std::max(r->y0, r->used0);
+                r->y1 = std::min(r->y1, r->used1);
+            }
+            r->used0 = r->used1 = 0;
+            r->since = frames;
+        }
+        if (box.empty()) return;
+        auto grow = [&](int& y0, int& y1) {
+            if (y1 <= y0) {
+                y0 = box.y0;
+                y1 = box.y1;
+            } else {
+                y0 = std::min(y0, box.y0);
+                y1 = std::max(y1, box.y1);
+            }
+        };
+        grow(r->y0, r->y1);
+        grow(r->used0, r->used1);
     }
 
     // A group target of the given size whose drawing is kept to `box`: only that box is
@@ -371,7 +450,8 @@ struct Renderer::State {
         }
         if (!measuring && !t.covered) {
             bool fresh = false;
-            t.surface = takeSurface(w, h, &fresh);
+            t.surface = takeSurface(w, h, &fresh, &box);
+            keepRows(t.surface, box);
             t.clearPending = !fresh;
             t.groupBox = box;
             t.cr = cairo_create(t.surface);
@@ -515,6 +595,8 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Colo
     if (!wantsCopy(m, box)) return nullptr;
     copyFits(b, tint, sx0, sy0, sx1, sy1, m, quad, box);
     Texture::Backend::ScaledCopy& c = b->scaled;
+    c.coveredFrames = 0;
+    c.givenUp = false;
     if (c.ahead) {
         // Made ahead: in use at once.
         c.image = c.ahead->take();
@@ -652,8 +734,24 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
     int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
     if (sx1 <= sx0 || sy1 <= sy0) return;
     Texture::Backend::ScaledCopy& c = b->scaled;
-    if (copyFits(b, Color3B::white(), sx0, sy0, sx1, sy1, m, quad, box) && (c.image || c.ahead)) {
-        state.drewScaled(texture);  // kept while covered
+    bool fits = copyFits(b, Color3B::white(), sx0, sy0, sx1, sy1, m, quad, box);
+    if (fits && (c.image || c.ahead)) {
+        // Kept while covered, for as long as a curtain covers a scene: a picture that stays
+        // under another one does not hold a copy for ever.
+        constexpr int kMaxCoveredFrames = 150;
+        if (++c.coveredFrames > kMaxCoveredFrames) {
+            if (c.image) pixman_image_unref(c.image);
+            c.image = nullptr;
+            if (c.ahead) c.ahead->cancel();
+            c.ahead.reset();
+            c.seen = 0;
+            c.givenUp = true;
+        }
+        state.drewScaled(texture);
+        return;
+    }
+    if (fits && c.givenUp) {
+        state.drewScaled(texture);
         return;
     }
     const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;

@@ -65,6 +65,10 @@ struct Texture::Backend {
         // at exactly the offset (x0, y0) it was made for.
         std::shared_ptr<ScaleJob> ahead;
         double x0 = 0, y0 = 0;
+        // Frames in a row the quad stayed covered with a copy kept for it; past a limit the
+        // copy goes (`givenUp`) and no other is made ahead until the quad changes.
+        int coveredFrames = 0;
+        bool givenUp = false;
         void drop() {
             if (image) pixman_image_unref(image);
             if (ahead) ahead->cancel();

@@ -337,6 +337,48 @@ TEST(ScaledCopy, MadeAheadWhileCoveredGivesTheSamePixels) {
     eng::TextureCache::getInstance().removeAllTextures();
 }
 
+// A picture that stays covered far longer than a curtain lasts lets its copy go, and is drawn
+// right when it shows again.
+TEST(ScaledCopy, LetGoWhenCoveredForLong) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    TempDir dir;
+    writePng(dir, "bg.png", stripes(100, 80, 255));
+    eng::Texture* file = eng::TextureCache::getInstance().addImage(dir.file("bg.png"));
+    ASSERT_NE(file, nullptr);
+    file->retain();
+    const eng::Texture::Backend::ScaledCopy& copy = file->backend()->scaled;
+    Sprite* bg = Sprite::createWithTexture(file);
+    bg->setScale(4.5f);
+    bg->setPosition(200, 150);
+    harness.scene()->addChild(bg);
+    Sprite* cover = placed(harness.scene(), 0, 0, w, h);
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    renderer.renderScene(harness.scene(), w, h);
+    EXPECT_NE(copy.ahead, nullptr) << "made ahead while covered";
+    for (int frame = 0; frame < 60; ++frame) renderer.renderScene(harness.scene(), w, h);
+    EXPECT_TRUE(copy.ahead != nullptr || copy.image != nullptr) << "kept while a curtain may cover it";
+    for (int frame = 0; frame < 200; ++frame) renderer.renderScene(harness.scene(), w, h);
+    EXPECT_EQ(copy.ahead, nullptr);
+    EXPECT_EQ(copy.image, nullptr);
+
+    cover->removeFromParent();
+    reference.renderScene(harness.scene(), w, h);
+    eng::Image expected = reference.frameImage();
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer.renderScene(harness.scene(), w, h);
+        eng::Image drawn = renderer.frameImage();
+        EXPECT_EQ(std::vector<uint8_t>(drawn.getData(), drawn.getData() + drawn.getDataSize()),
+                  std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()))
+            << "frame " << frame;
+    }
+    EXPECT_NE(copy.image, nullptr) << "a copy again once shown";
+    bg->removeFromParent();
+    file->release();
+    eng::TextureCache::getInstance().removeAllTextures();
+}
+
 // Copies made ahead are only for pictures from files, untinted, and not for those that fit the
 // window unscaled.
 TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
@@ -406,6 +448,47 @@ TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
         seeThrough->setVisible(f.seeThrough);
         renderer.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
         reference.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
+        eng::Image a = renderer.frameImage(), b = reference.frameImage();
+        EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
+                  std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
+    }
+}
+
+// A layer used for the whole window (a grid) and then for a clipping node's small box gives
+// the rows outside that box back after a while; drawn in either way again, it shows nothing
+// stale.
+TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
+    constexpr int w = 512, h = 640;  // rows long enough for whole pages to go back
+    test::Harness harness(eng::Size(w, h));
+    eng::NodeGrid* grid = eng::NodeGrid::create();
+    harness.scene()->addChild(grid);
+    placed(grid, 0, 0, w, h, 200);
+    grid->getTileGrid().reset(4, 4);
+    grid->getTileGrid().at(2, 1) = 0.5f;
+    Sprite* stencil = picture(60, 80, 128);
+    stencil->setPosition(200, 300);
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    harness.scene()->addChild(clip);
+    placed(clip, 150, 240, 120, 140, 220);
+    const struct {
+        const char* name;
+        bool grid, clip;
+    } frames[] = {
+        {"the whole window", true, false},
+        {"a small box only", false, true},
+        {"both", true, true},
+        {"the whole window again", true, false},
+        {"the small box again", false, true},
+    };
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        grid->setVisible(f.grid);
+        clip->setVisible(f.clip);
+        // Past the second after which untouched rows go back.
+        for (int frame = 0; frame < 61; ++frame) renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
+        reference.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         eng::Image a = renderer.frameImage(), b = reference.frameImage();
         EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
                   std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
