@@ -475,16 +475,22 @@ struct Renderer::State {
 
 namespace {
 
+// The whole texels the texture rectangle `tr` reaches, within the texture's `tw` x `th`.
+Box texturePart(const Rect& tr, int tw, int th) {
+    return {std::max(0, static_cast<int>(std::floor(tr.origin.x))),
+            std::max(0, static_cast<int>(std::floor(tr.origin.y))),
+            std::min(tw, static_cast<int>(std::ceil(tr.getMaxX()))),
+            std::min(th, static_cast<int>(std::ceil(tr.getMaxY())))};
+}
+
 // A quad through the renderer's own bilinear blit, tint and alpha included.
 void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m, bool add,
                     const Color4F& tint, float alpha, const Box& box) {
     cairo_matrix_t inv = m;
     if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
     int tw = b->width(), th = b->height();
-    int sx0 = std::max(0, static_cast<int>(std::floor(tr.origin.x)));
-    int sy0 = std::max(0, static_cast<int>(std::floor(tr.origin.y)));
-    int sx1 = std::min(tw, static_cast<int>(std::ceil(tr.getMaxX())));
-    int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
+    const Box part = texturePart(tr, tw, th);
+    int sx0 = part.x0, sy0 = part.y0, sx1 = part.x1, sy1 = part.y1;
     cairo_surface_flush(b->surface);
     cairo_surface_flush(t.surface);
     blit::Pixels src{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(b->surface)), tw, th,
@@ -657,10 +663,8 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
 
     // A part of the texture is its own image over the same pixels, so sampling stops at its edge.
     int tw = b->width(), th = b->height();
-    int sx0 = std::max(0, static_cast<int>(std::floor(tr.origin.x)));
-    int sy0 = std::max(0, static_cast<int>(std::floor(tr.origin.y)));
-    int sx1 = std::min(tw, static_cast<int>(std::ceil(tr.getMaxX())));
-    int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
+    const Box part = texturePart(tr, tw, th);
+    int sx0 = part.x0, sy0 = part.y0, sx1 = part.x1, sy1 = part.y1;
     if (sx1 <= sx0 || sy1 <= sy0) return;
     pixman_image_t* src = full;
     bool sub = sx0 != 0 || sy0 != 0 || sx1 != tw || sy1 != th;
@@ -728,10 +732,8 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
         return;
     Texture::Backend* b = texture->backend();
     int tw = b->width(), th = b->height();
-    int sx0 = std::max(0, static_cast<int>(std::floor(tr.origin.x)));
-    int sy0 = std::max(0, static_cast<int>(std::floor(tr.origin.y)));
-    int sx1 = std::min(tw, static_cast<int>(std::ceil(tr.getMaxX())));
-    int sy1 = std::min(th, static_cast<int>(std::ceil(tr.getMaxY())));
+    const Box part = texturePart(tr, tw, th);
+    int sx0 = part.x0, sy0 = part.y0, sx1 = part.x1, sy1 = part.y1;
     if (sx1 <= sx0 || sy1 <= sy0) return;
     Texture::Backend::ScaledCopy& c = b->scaled;
     bool fits = copyFits(b, Color3B::white(), sx0, sy0, sx1, sy1, m, quad, box);
