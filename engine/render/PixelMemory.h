@@ -3,7 +3,7 @@
 // Internal to the engine: memory for pixel rows. A large block is mapped straight from the
 // system and handed back soon after it is freed, rather than left in the allocator's heap, so
 // that the process's memory follows the pictures it holds (frames, layers and pictures are
-// megabytes each, and come and go with every scene). The last few large blocks freed are kept
+// megabytes each, and come and go with every scene). The last large block freed is kept
 // for a short while (frames, see tick) for a new block of the same size, which saves touching
 // fresh pages. Safe from any thread.
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/core/Engine.h"
@@ -85,6 +86,11 @@ inline eng::Image renderFrame(eng::Color4B clear = kBlack) {
 }
 
 // The colour at window point (x, y), y up.
+// The picture's bytes, for comparing two pictures whole.
+inline std::vector<uint8_t> pixelBytes(const eng::Image& image) {
+    return std::vector<uint8_t>(image.getData(), image.getData() + image.getDataSize());
+}
+
 inline eng::Color4B colorAt(const eng::Image& frame, int x, int y) {
     uint32_t p = frame.pixelAt(x, frame.getHeight() - 1 - y);
     return {static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),

@@ -268,8 +268,7 @@ TEST(ScaledCopy, HoldsOnlyThePartOnTheTargetAndNeverGoesStale) {
         eng::Image cached = renderer.frameImage();
         reference.renderScene(harness.scene(), w, h);
         eng::Image expected = reference.frameImage();
-        EXPECT_EQ(std::vector<uint8_t>(cached.getData(), cached.getData() + cached.getDataSize()),
-                  std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()));
+        EXPECT_EQ(pixelBytes(cached), pixelBytes(expected));
 
         const eng::Texture::Backend::ScaledCopy& copy = shared->backend()->scaled;
         ASSERT_NE(copy.image, nullptr);
@@ -327,8 +326,7 @@ TEST(ScaledCopy, MadeAheadWhileCoveredGivesTheSamePixels) {
                 EXPECT_EQ(copy.ahead, nullptr);
             }
             eng::Image drawn = renderer.frameImage();
-            EXPECT_EQ(std::vector<uint8_t>(drawn.getData(), drawn.getData() + drawn.getDataSize()),
-                      std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()))
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected))
                 << "frame " << frame;
         }
         bg->removeFromParent();
@@ -369,8 +367,7 @@ TEST(ScaledCopy, LetGoWhenCoveredForLong) {
     for (int frame = 0; frame < 3; ++frame) {
         renderer.renderScene(harness.scene(), w, h);
         eng::Image drawn = renderer.frameImage();
-        EXPECT_EQ(std::vector<uint8_t>(drawn.getData(), drawn.getData() + drawn.getDataSize()),
-                  std::vector<uint8_t>(expected.getData(), expected.getData() + expected.getDataSize()))
+        EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected))
             << "frame " << frame;
     }
     EXPECT_NE(copy.image, nullptr) << "a copy again once shown";
@@ -449,8 +446,7 @@ TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
         renderer.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
         reference.renderScene(h.scene(), kW, kH, Color4B(10, 20, 30, 255));
         eng::Image a = renderer.frameImage(), b = reference.frameImage();
-        EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
-                  std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
+        EXPECT_EQ(pixelBytes(a), pixelBytes(b));
     }
 }
 
@@ -490,7 +486,6 @@ TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
         for (int frame = 0; frame < 61; ++frame) renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         reference.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         eng::Image a = renderer.frameImage(), b = reference.frameImage();
-        EXPECT_EQ(std::vector<uint8_t>(a.getData(), a.getData() + a.getDataSize()),
-                  std::vector<uint8_t>(b.getData(), b.getData() + b.getDataSize()));
+        EXPECT_EQ(pixelBytes(a), pixelBytes(b));
     }
 }
