@@ -642,6 +642,41 @@ bool isOpaqueAlpha(float alpha) { return alpha >= 254.5f / 255.f; }
 // A textured quad straight from the texture's pixels into the target with pixman, over `box`
 // (the quad's box on the target, within the clip); pixels of the box outside a turned quad
 // sample nothing (transparent).
+// The target as a pixman image, made on demand.
+pixman_image_t* targetImage(Renderer::State::Target& t) {
+    cairo_surface_flush(t.surface);
+    if (t.image == nullptr)
+        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
+                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
+                                           cairo_image_surface_get_stride(t.surface));
+    return t.image;
+}
+
+// A large picture of one colour all over (a dimming sheet) drawn upright, untinted: its box
+// gets that colour everywhere, edges included since they are padded, so it is a solid fill,
+// with no scaled copy to make or keep. False when the picture is not such a one.
+bool drawUniformQuad(Renderer::State& state, Renderer::State::Target& t, Texture::Backend* b, const Color3B& tint,
+                     const cairo_matrix_t& m, pixman_op_t op, float alpha, const Box& box) {
+    uint32_t pixel = 0;
+    if (!state.shortcuts || tint != Color3B::white() || !wantsCopy(m, box) || !b->uniformPixel(&pixel)) return false;
+    auto channel = [&](int shift) { return static_cast<uint16_t>(((pixel >> shift) & 0xffu) * 257u); };
+    pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
+    pixman_image_t* fill = pixman_image_create_solid_fill(&colour);
+    pixman_image_t* mask = nullptr;
+    if (!isOpaqueAlpha(alpha)) {
+        pixman_color_t c{0, 0, 0, to16(alpha)};
+        mask = pixman_image_create_solid_fill(&c);
+    }
+    pixman_image_t* target = targetImage(t);
+    if (fill != nullptr && target != nullptr) {
+        pixman_image_composite32(op, fill, mask, target, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    }
+    if (mask) pixman_image_unref(mask);
+    if (fill) pixman_image_unref(fill);
+    return true;
+}
+
 void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* texture, const Rect& tr,
                   const cairo_matrix_t& m, pixman_op_t op, const Color4F& tint, float alpha, const Box& quad,
                   const Box& box) {
@@ -660,6 +695,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
     Color3B copyTint = white || tintByMask ? Color3B::white() : Color3B(toByte(tint.r), toByte(tint.g), toByte(tint.b));
     pixman_image_t* full = b->imageFor(copyTint);
     if (full == nullptr) return;
+    if (upright && !tintByMask && drawUniformQuad(state, t, b, copyTint, m, op, alpha, box)) return;
 
     // A part of the texture is its own image over the same pixels, so sampling stops at its edge.
     int tw = b->width(), th = b->height();
@@ -698,11 +734,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
         mask = pixman_image_create_solid_fill(&c);
     }
 
-    cairo_surface_flush(t.surface);
-    if (t.image == nullptr)
-        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
-                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
-                                           cairo_image_surface_get_stride(t.surface));
+    targetImage(t);
     pixman_image_t* scaled = upright && state.shortcuts
                                  ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, mask != nullptr)
                                  : nullptr;
@@ -731,6 +763,8 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
         !texture->isDecoded() || texture->getPath().empty() || !wantsCopy(m, box))
         return;
     Texture::Backend* b = texture->backend();
+    uint32_t pixel = 0;
+    if (b->uniformPixel(&pixel)) return;  // drawn as a fill
     int tw = b->width(), th = b->height();
     const Box part = texturePart(tr, tw, th);
     int sx0 = part.x0, sy0 = part.y0, sx1 = part.x1, sy1 = part.y1;

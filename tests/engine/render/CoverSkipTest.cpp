@@ -376,6 +376,64 @@ TEST(ScaledCopy, LetGoWhenCoveredForLong) {
     eng::TextureCache::getInstance().removeAllTextures();
 }
 
+// A large picture of one colour (a dimming sheet) is filled, not copied: over detail, faded,
+// moved by half a pixel, partly off the window, in each blend mode it may be drawn with, and
+// opaque or not, every frame equals the scene drawn straight and no scaled copy is kept. A
+// picture with one pixel of another colour still gets its copy.
+TEST(ScaledCopy, OneColourPicturesAreFilledWithoutACopy) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    Sprite* under = picture(100, 80);
+    under->setScale(4.5f);
+    under->setPosition(w / 2.f, h / 2.f);
+    harness.scene()->addChild(under);
+    const struct {
+        const char* name;
+        Color4B colour;
+        eng::BlendFunc blend;
+        Vec2 at;
+        uint8_t opacity;
+    } cases[] = {
+        {"a dimming sheet", {0, 0, 0, 170}, eng::BlendFunc::alphaPremultiplied(), {200, 150}, 255},
+        {"moved by half a pixel, faded", {30, 60, 90, 120}, eng::BlendFunc::alphaPremultiplied(), {180.5f, 140}, 90},
+        {"partly off the window", {255, 255, 255, 40}, eng::BlendFunc::alphaPremultiplied(), {40, 20}, 255},
+        {"opaque", {200, 100, 50, 255}, eng::BlendFunc::alphaPremultiplied(), {210, 150}, 255},
+        {"added light", {90, 40, 10, 200}, eng::BlendFunc::additive(), {200, 150}, 200},
+    };
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Texture* sheet = eng::Texture::createWithImage(solidImage(90, 140, c.colour));
+        Sprite* s = Sprite::createWithTexture(sheet);
+        s->setScale(3.6f);
+        s->setPosition(c.at);
+        s->setOpacity(c.opacity);
+        s->setBlendFunc(c.blend);
+        harness.scene()->addChild(s);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+        }
+        EXPECT_EQ(sheet->backend()->scaled.image, nullptr) << "no scaled copy";
+        s->removeFromParent();
+    }
+
+    eng::Image almost = makeImage(90, 140, [](int x, int y) {
+        return x == 45 && y == 70 ? Color4B(0, 0, 0, 171) : Color4B(0, 0, 0, 170);
+    });
+    eng::Texture* nearly = eng::Texture::createWithImage(almost);
+    Sprite* s = Sprite::createWithTexture(nearly);
+    s->setScale(3.6f);
+    s->setPosition(200, 150);
+    harness.scene()->addChild(s);
+    for (int frame = 0; frame < 2; ++frame) renderer.renderScene(harness.scene(), w, h);
+    EXPECT_NE(nearly->backend()->scaled.image, nullptr) << "one pixel apart: a picture like any other";
+}
+
 // Copies made ahead are only for pictures from files, untinted, and not for those that fit the
 // window unscaled.
 TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
