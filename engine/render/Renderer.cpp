@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/AffineBlit.h"
+#include "engine/render/Composite.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelMemory.h"
 #include "engine/render/ScaleJob.h"
@@ -125,14 +126,15 @@ bool pixmanOperator(const BlendFunc& blend, pixman_op_t* op) {
 
 uint16_t to16(float v) { return static_cast<uint16_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 65535.f)); }
 
+composite::Rows rowsOf(cairo_surface_t* s) {
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s)};
+}
+
 void clearBox(cairo_surface_t* s, const Box& b) {
     if (b.empty()) return;
     cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = b.y0; y < b.y1; ++y)
-        std::memset(data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(b.x0) * 4u, 0,
-                    static_cast<size_t>(b.x1 - b.x0) * 4u);
+    composite::clear(rowsOf(s), b.x0, b.y0, b.x1, b.y1);
     cairo_surface_mark_dirty(s);
 }
 
@@ -660,20 +662,12 @@ bool drawUniformQuad(Renderer::State& state, Renderer::State::Target& t, Texture
     uint32_t pixel = 0;
     if (!state.shortcuts || tint != Color3B::white() || !wantsCopy(m, box) || !b->uniformPixel(&pixel)) return false;
     auto channel = [&](int shift) { return static_cast<uint16_t>(((pixel >> shift) & 0xffu) * 257u); };
-    pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
-    pixman_image_t* fill = pixman_image_create_solid_fill(&colour);
-    pixman_image_t* mask = nullptr;
-    if (!isOpaqueAlpha(alpha)) {
-        pixman_color_t c{0, 0, 0, to16(alpha)};
-        mask = pixman_image_create_solid_fill(&c);
-    }
-    pixman_image_t* target = targetImage(t);
-    if (fill != nullptr && target != nullptr) {
-        pixman_image_composite32(op, fill, mask, target, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    }
-    if (mask) pixman_image_unref(mask);
-    if (fill) pixman_image_unref(fill);
+    const composite::Source fill = composite::Source::solid({channel(16), channel(8), channel(0), channel(24)});
+    const composite::Source fade = composite::Source::solid({0, 0, 0, to16(alpha)});
+    cairo_surface_flush(t.surface);
+    composite::over(op, fill, isOpaqueAlpha(alpha) ? nullptr : &fade, rowsOf(t.surface), 0, 0, box.x0, box.y0,
+                    box.x1 - box.x0, box.y1 - box.y0);
+    cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     return true;
 }
 
@@ -719,37 +713,45 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
         return;
     }
     pixman_transform_t xf = devicePixelsToPart(inv, sx0, sy0);
-    pixman_image_set_transform(src, &xf);
-    pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
-    pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
 
-    pixman_image_t* mask = nullptr;
-    if (tintByMask) {
-        pixman_color_t c{to16(tint.r * alpha), to16(tint.g * alpha), to16(tint.b * alpha), to16(alpha)};
-        mask = pixman_image_create_solid_fill(&c);
-        pixman_image_set_component_alpha(mask, 1);
-    } else if (!isOpaqueAlpha(alpha)) {
-        pixman_color_t c{0, 0, 0, to16(alpha)};
-        mask = pixman_image_create_solid_fill(&c);
-    }
+    // Light tinted by a component mask, or a fade.
+    const bool masked = tintByMask || !isOpaqueAlpha(alpha);
+    const composite::Source mask =
+        tintByMask ? composite::Source::solid({to16(tint.r * alpha), to16(tint.g * alpha), to16(tint.b * alpha), to16(alpha)},
+                                              true)
+                   : composite::Source::solid({0, 0, 0, to16(alpha)});
 
-    targetImage(t);
+    cairo_surface_flush(t.surface);
     pixman_image_t* scaled = upright && state.shortcuts
-                                 ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, mask != nullptr)
+                                 ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, masked)
                                  : nullptr;
     if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
-    if (t.image != nullptr && scaled != nullptr) {
-        pixman_image_composite32(op, scaled, mask, t.image, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
-                                 box.y1 - box.y0);
-        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    } else if (t.image != nullptr) {
-        pixman_image_composite32(op, src, mask, t.image, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
-                                 box.y1 - box.y0);
-        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (scaled != nullptr) {
+        // A plain copy.
+        composite::Source copy;
+        copy.bits = scaled;
+        composite::over(op, copy, masked ? &mask : nullptr, rowsOf(t.surface), 0, 0, box.x0, box.y0, w, h);
+    } else if (state.shortcuts) {
+        composite::Source sampled;
+        sampled.bits = src;
+        sampled.transform = &xf;
+        sampled.filter = filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+        sampled.repeat = upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        composite::over(op, sampled, masked ? &mask : nullptr, rowsOf(t.surface), box.x0, box.y0, box.x0, box.y0, w, h);
+    } else if (pixman_image_t* target = targetImage(t)) {
+        // The reference: one composite on this thread.
+        pixman_image_set_transform(src, &xf);
+        pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                                nullptr, 0);
+        pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+        pixman_image_t* maskImage = masked ? pixman_image_create_solid_fill(&mask.colour) : nullptr;
+        if (maskImage && mask.componentAlpha) pixman_image_set_component_alpha(maskImage, 1);
+        pixman_image_composite32(op, src, maskImage, target, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
+        if (maskImage) pixman_image_unref(maskImage);
+        pixman_image_set_transform(src, nullptr);
     }
-    if (mask) pixman_image_unref(mask);
-    pixman_image_set_transform(src, nullptr);
+    cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, w, h);
     if (sub) pixman_image_unref(src);
 }
 
@@ -1331,12 +1333,24 @@ void Renderer::drawLayerMasked(const Layer& content, Layer& mask, float alphaThr
     region = region.intersect(Box{0, 0, w, h});
     if (region.empty()) return;
 
+    bool test = alphaThreshold < 1.f;
+    uint32_t limit = static_cast<uint32_t>(std::max(0.f, alphaThreshold) * 255.f);
+    if (_state->shortcuts) {
+        // In one pass, spread over the workers.
+        cairo_surface_flush(mask.surface);
+        cairo_surface_flush(content.surface);
+        cairo_surface_flush(t->surface);
+        const int maskBox[4] = {mask.box.x0, mask.box.y0, mask.box.x1, mask.box.y1};
+        composite::maskedOver(rowsOf(content.surface), rowsOf(mask.surface), rowsOf(t->surface), region.x0, region.y0,
+                              region.x1, region.y1, maskBox, test, limit, inverted);
+        cairo_surface_mark_dirty_rectangle(t->surface, region.x0, region.y0, region.x1 - region.x0,
+                                           region.y1 - region.y0);
+        return;
+    }
     // Turn the mask's alpha into coverage over the region, in place.
     cairo_surface_flush(mask.surface);
     unsigned char* data = cairo_image_surface_get_data(mask.surface);
     int stride = cairo_image_surface_get_stride(mask.surface);
-    bool test = alphaThreshold < 1.f;
-    uint32_t limit = static_cast<uint32_t>(std::max(0.f, alphaThreshold) * 255.f);
     for (int y = region.y0; y < region.y1; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
         bool rowInMask = y >= mask.box.y0 && y < mask.box.y1;

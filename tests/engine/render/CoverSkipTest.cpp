@@ -473,6 +473,51 @@ TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
     cache.removeAllTextures();
 }
 
+// Clipped drawing through a stencil of graded alpha, in every mode of the alpha test and
+// inverted or not, over a background, equals drawing straight; the window is large enough
+// for the pass to be spread over the workers.
+TEST(CoverSkip, ClippedDrawingEqualsDrawingStraight) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    const struct {
+        float threshold;
+        bool inverted;
+    } modes[] = {{0.05f, false}, {0.5f, false}, {1.f, false}, {0.5f, true}, {1.f, true}};
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(std::to_string(mode.threshold) + (mode.inverted ? " inverted" : ""));
+        Sprite* under = picture(100, 80);
+        under->setScale(4.5f);
+        under->setPosition(w / 2.f, h / 2.f);
+        harness.scene()->addChild(under);
+        Sprite* stencil = Sprite::createWithTexture(eng::Texture::createWithImage(makeImage(60, 50, [](int x, int y) {
+            return Color4B(255, 255, 255, static_cast<uint8_t>((x * 4 + y * 3) % 256));
+        })));
+        stencil->setScale(5.f);
+        stencil->setPosition(w / 2.f, h / 2.f);
+        eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(mode.threshold);
+        clip->setInverted(mode.inverted);
+        harness.scene()->addChild(clip);
+        Sprite* content = Sprite::createWithTexture(eng::Texture::createWithImage(makeImage(80, 60, [](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 4), 90,
+                           static_cast<uint8_t>(255 - (x * 2 + y * 5) % 256));
+        })));
+        content->setScale(4.f);
+        content->setPosition(w / 2.f + 10, h / 2.f - 5);
+        clip->addChild(content);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+        }
+        harness.scene()->removeAllChildren();
+    }
+}
+
 // A layer's surface is used again frame after frame: it is cleared before drawing unless the
 // first drawing into it paints all of it opaque, so nothing of an earlier frame shows through.
 TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
