@@ -28,7 +28,12 @@
 // (or, for turned and tinted-over ones, the blit in AffineBlit.cpp), which is much faster than
 // cairo's general path; anything else (turned clips, odd blend modes) through cairo. A large
 // upright quad drawn scaled the same way twice in a row keeps a scaled copy of the part of it
-// that lies on the target, so a still background costs a plain copy.
+// that lies on the target, so a still background costs a plain copy; copies together keep
+// within a memory budget, first come first served in drawing order (backgrounds first), and
+// those made ahead for covered quads give way to quads that show. A large upright picture of
+// one colour (a dimming sheet) is a solid fill and needs no copy. Large composites, fills,
+// clears and clipped composites are spread in bands of rows over the worker threads
+// (Composite.h).
 //
 // Skipping covered drawing: a frame is visited twice. The first pass draws nothing; each
 // primitive that would draw into the frame records an op, the pixel box it may change and
@@ -236,6 +241,46 @@ struct Renderer::State {
                     bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
             }
         return bytes;
+    }
+    // Scaled copies take at most this much memory together (made ahead or not); quads beyond
+    // it are drawn straight until there is room. Backgrounds, drawn first, get theirs first.
+    size_t copyBudget = kDefaultCopyBudget;
+    // Room for a copy of `bytes` for a quad drawn where it shows: copies made ahead for covered
+    // quads give way to it as far as needed (and none is made again for those until they
+    // show). False when even that leaves too little.
+    bool makeRoom(size_t bytes, const Texture* shown) {
+        size_t room = copyRoom();
+        if (bytes <= room) return true;
+        std::vector<Texture*> ahead;
+        size_t freed = 0;
+        for (auto* list : {&copiesUsed, &copiesBefore})
+            for (Texture* t : *list) {
+                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+                if (t == shown || !c.ahead || std::find(ahead.begin(), ahead.end(), t) != ahead.end()) continue;
+                ahead.push_back(t);
+                freed += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            }
+        if (bytes > room + freed) return false;
+        for (Texture* t : ahead) {
+            Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+            room += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            c.ahead->cancel();
+            c.ahead.reset();
+            c.givenUp = true;
+            if (bytes <= room) break;
+        }
+        return true;
+    }
+    size_t copyRoom() const {
+        size_t bytes = 0;
+        for (const auto* list : {&copiesUsed, &copiesBefore})
+            for (Texture* t : *list) {
+                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+                if ((c.image || c.ahead) && (list == &copiesUsed ||
+                                             std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()))
+                    bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            }
+        return bytes < copyBudget ? copyBudget - bytes : 0;
     }
     size_t aheadBudget() const {
         constexpr size_t kFrames = 1;
@@ -534,6 +579,10 @@ pixman_transform_t devicePixelsToPart(const cairo_matrix_t& inv, int sx0, int sy
 }
 
 // Whether a quad's visible part `box` is worth a scaled copy.
+size_t copyBytes(const Box& box) {
+    return static_cast<size_t>(box.x1 - box.x0) * static_cast<size_t>(box.y1 - box.y0) * 4u;
+}
+
 bool wantsCopy(const cairo_matrix_t& m, const Box& box) {
     constexpr long long kMinPixels = 256 * 256;
     int w = box.x1 - box.x0, h = box.y1 - box.y0;
@@ -597,10 +646,11 @@ ScaleSource scaleSource(pixman_image_t* full, int sx0, int sy0, int sx1, int sy1
     return source;
 }
 
-pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Color3B& tint, int sx0, int sy0, int sx1,
-                           int sy1, const cairo_matrix_t& m, const cairo_matrix_t& inv, const Box& quad,
-                           const Box& box, bool masked) {
+pixman_image_t* scaledCopy(Renderer::State& state, Texture* texture, pixman_image_t* full, const Color3B& tint,
+                           int sx0, int sy0, int sx1, int sy1, const cairo_matrix_t& m, const cairo_matrix_t& inv,
+                           const Box& quad, const Box& box, bool masked) {
     if (!wantsCopy(m, box)) return nullptr;
+    Texture::Backend* b = texture->backend();
     copyFits(b, tint, sx0, sy0, sx1, sy1, m, quad, box);
     Texture::Backend::ScaledCopy& c = b->scaled;
     c.coveredFrames = 0;
@@ -613,6 +663,7 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Colo
     }
     if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
+        if (!state.makeRoom(copyBytes(box), texture)) return nullptr;  // drawn straight meanwhile
         // Target pixel (box.x0 + i, box.y0 + j) is copy pixel (i, j).
         c.image = makeScaledCopy(scaleSource(full, sx0, sy0, sx1, sy1, inv, box), true);
         if (c.image == nullptr) return nullptr;
@@ -723,7 +774,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
 
     cairo_surface_flush(t.surface);
     pixman_image_t* scaled = upright && state.shortcuts
-                                 ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, masked)
+                                 ? scaledCopy(state, texture, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, masked)
                                  : nullptr;
     if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
@@ -793,7 +844,7 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
         return;
     }
     const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
-    if (state.aheadBytes() + bytes > state.aheadBudget()) return;
+    if (state.aheadBytes() + bytes > state.aheadBudget() || bytes > state.copyRoom()) return;
     pixman_image_t* full = b->imageFor(Color3B::white());
     cairo_matrix_t inv = m;
     if (full == nullptr || cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
@@ -899,6 +950,7 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
 }
 
 void Renderer::setShortcuts(bool on) { _state->shortcuts = on; }
+void Renderer::setCopyBudget(size_t bytes) { _state->copyBudget = bytes; }
 bool Renderer::hasShortcuts() const { return _state->shortcuts; }
 size_t Renderer::skippedLastFrame() const { return _state->skipped; }
 bool Renderer::clearSkippedLastFrame() const { return _state->clearSkipped; }

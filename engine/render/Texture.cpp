@@ -368,7 +368,9 @@ Texture* Texture::createWithImage(const Image& image) {
 
 Texture* Texture::createBlank(int width, int height) {
     if (!codec::sizeAllowed(width, height)) return nullptr;
-    return createTextureWithSurface(pixels::newSurface(width, height));
+    // Render targets are mostly drawn into in part (snapshots of a face): rows never drawn
+    // into cost no memory.
+    return createTextureWithSurface(pixels::newSurface(width, height, true));
 }
 
 int Texture::getPixelsWide() const { return _backend ? _backend->width() : 0; }

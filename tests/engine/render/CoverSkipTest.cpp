@@ -434,6 +434,71 @@ TEST(ScaledCopy, OneColourPicturesAreFilledWithoutACopy) {
     EXPECT_NE(nearly->backend()->scaled.image, nullptr) << "one pixel apart: a picture like any other";
 }
 
+// Copies keep within their memory budget: with room for one window's worth, the background
+// drawn first gets its copy and the picture over it is drawn straight, with the same pixels;
+// once the background goes, the other gets a copy. A copy made ahead for a covered picture
+// gives way to a picture that shows, and none is made for it again while it stays covered.
+TEST(ScaledCopy, KeepWithinTheirBudget) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    TempDir dir;
+    writePng(dir, "bg.png", stripes(100, 80, 255));
+    writePng(dir, "over.png", stripes(100, 80, 140));
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    eng::Texture* bgPicture = cache.addImage(dir.file("bg.png"));
+    eng::Texture* overPicture = cache.addImage(dir.file("over.png"));
+    ASSERT_TRUE(bgPicture && overPicture);
+    const eng::Texture::Backend::ScaledCopy& bgCopy = bgPicture->backend()->scaled;
+    const eng::Texture::Backend::ScaledCopy& overCopy = overPicture->backend()->scaled;
+    auto add = [&](eng::Texture* t, Vec2 at) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setScale(4.5f);
+        s->setPosition(at);
+        harness.scene()->addChild(s);
+        return s;
+    };
+    Sprite* bg = add(bgPicture, {200, 150});
+    Sprite* over = add(overPicture, {210, 140});
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    renderer.setCopyBudget(static_cast<size_t>(w) * h * 4u + 1024u);
+    auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+        }
+    };
+    expectSame("both shown");
+    EXPECT_NE(bgCopy.image, nullptr) << "drawn first, copied";
+    EXPECT_EQ(overCopy.image, nullptr) << "no room left: drawn straight";
+    bg->removeFromParent();
+    expectSame("the background gone");
+    EXPECT_NE(overCopy.image, nullptr);
+
+    // The shown picture's copy went when it was covered; the covered background has its copy
+    // made ahead; then a third picture shows and needs the room.
+    over->removeFromParent();
+    bg = add(bgPicture, {200, 150});
+    Sprite* cover = placed(harness.scene(), 0, 0, w, h);
+    for (int frame = 0; frame < 3; ++frame) renderer.renderScene(harness.scene(), w, h);
+    EXPECT_TRUE(bgCopy.ahead != nullptr || bgCopy.image != nullptr) << "made ahead while covered";
+    Sprite* shown = add(overPicture, {190, 150});
+    expectSame("a picture shows over the cover");
+    EXPECT_NE(overCopy.image, nullptr) << "the shown picture has the room";
+    EXPECT_EQ(bgCopy.ahead, nullptr);
+    EXPECT_EQ(bgCopy.image, nullptr) << "the copy made ahead gave way";
+    cover->removeFromParent();
+    shown->removeFromParent();
+    expectSame("the background uncovered");
+    EXPECT_NE(bgCopy.image, nullptr) << "a copy again once it shows";
+    harness.scene()->removeAllChildren();
+    cache.removeAllTextures();
+}
+
 // Copies made ahead are only for pictures from files, untinted, and not for those that fit the
 // window unscaled.
 TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
