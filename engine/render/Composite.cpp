@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/WorkerPool.h"
 
@@ -35,30 +36,6 @@ pixman_image_t* make(const Source& s) {
     pixman_image_set_filter(image, s.filter, nullptr, 0);
     pixman_image_set_repeat(image, s.repeat);
     return image;
-}
-
-// Straight from pixman's arithmetic for 8-bit channels: x * a / 255, rounded.
-inline uint32_t mul(uint32_t x, uint32_t a) {
-    uint32_t t = x * a + 0x80;
-    return ((t >> 8) + t) >> 8;
-}
-
-// src over dst, both premultiplied, as pixman does it (saturating per channel).
-inline uint32_t overPixel(uint32_t src, uint32_t dst) {
-    uint32_t ia = 255 - (src >> 24);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t c = ((src >> shift) & 0xffu) + mul((dst >> shift) & 0xffu, ia);
-        out |= std::min<uint32_t>(c, 255u) << shift;
-    }
-    return out;
-}
-
-// src times the mask's alpha, per channel.
-inline uint32_t inPixel(uint32_t src, uint32_t a) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= mul((src >> shift) & 0xffu, a) << shift;
-    return out;
 }
 
 }  // namespace
@@ -95,23 +72,51 @@ void clear(const Rows& target, int x0, int y0, int x1, int y1) {
 void maskedOver(const Rows& content, const Rows& mask, const Rows& target, int x0, int y0, int x1, int y1,
                 const int maskBox[4], bool test, uint32_t limit, bool inverted) {
     if (content.data == nullptr || mask.data == nullptr || target.data == nullptr || x1 <= x0 || y1 <= y0) return;
-    inBands(x1 - x0, y1 - y0, [&](int row0, int row1) {
-        for (int y = y0 + row0; y < y0 + row1; ++y) {
-            const size_t at = static_cast<size_t>(y);
-            const auto* c = reinterpret_cast<const uint32_t*>(content.data + at * static_cast<size_t>(content.stride));
-            const auto* m = reinterpret_cast<const uint32_t*>(mask.data + at * static_cast<size_t>(mask.stride));
-            auto* d = reinterpret_cast<uint32_t*>(target.data + at * static_cast<size_t>(target.stride));
-            const bool rowInMask = y >= maskBox[1] && y < maskBox[3];
-            for (int x = x0; x < x1; ++x) {
-                uint32_t a = (rowInMask && x >= maskBox[0] && x < maskBox[2]) ? m[x] >> 24 : 0;
-                if (test) a = a > limit ? 255 : 0;
-                if (inverted) a = 255 - a;
-                if (a == 0) continue;
-                uint32_t s = a == 255 ? c[x] : inPixel(c[x], a);
-                if (s == 0) continue;
-                d[x] = (s >> 24) == 255 ? s : overPixel(s, d[x]);
+    const int w = x1 - x0;
+    const int coverageStride = (w + 3) / 4 * 4;
+    inBands(w, y1 - y0, [&](int row0, int row1) {
+        // The mask's alpha as 8-bit coverage for this band, then one composite through it.
+        const int rows = row1 - row0;
+        // Kept per thread, so that its pages are not faulted in afresh for every composite.
+        thread_local std::vector<uint8_t> coverage;
+        const size_t need = static_cast<size_t>(coverageStride) * static_cast<size_t>(rows);
+        if (coverage.size() < need) coverage.resize(need);
+        const uint8_t flip = inverted ? 0xff : 0;  // 255 - a, for bytes
+        const int in0 = std::clamp(maskBox[0], x0, x1), in1 = std::clamp(maskBox[2], in0, x1);
+        for (int j = 0; j < rows; ++j) {
+            const int y = y0 + row0 + j;
+            uint8_t* out = coverage.data() + static_cast<size_t>(j) * static_cast<size_t>(coverageStride);
+            if (y < maskBox[1] || y >= maskBox[3]) {
+                std::memset(out, flip, static_cast<size_t>(w));
+                continue;
+            }
+            // Outside the mask's box its alpha is 0.
+            std::memset(out, flip, static_cast<size_t>(in0 - x0));
+            std::memset(out + (in1 - x0), flip, static_cast<size_t>(x1 - in1));
+            const auto* m = reinterpret_cast<const uint32_t*>(mask.data + static_cast<size_t>(y) *
+                                                                              static_cast<size_t>(mask.stride));
+            uint8_t* o = out + (in0 - x0);
+            const int n = in1 - in0;
+            m += in0;
+            if (test) {
+                for (int i = 0; i < n; ++i) o[i] = static_cast<uint8_t>((m[i] >> 24) > limit ? 0xff : 0) ^ flip;
+            } else {
+                for (int i = 0; i < n; ++i) o[i] = static_cast<uint8_t>(m[i] >> 24) ^ flip;
             }
         }
+        auto band = [](const Rows& r, int y, int height) {
+            return pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, r.width, height,
+                reinterpret_cast<uint32_t*>(r.data + static_cast<size_t>(y) * static_cast<size_t>(r.stride)), r.stride);
+        };
+        pixman_image_t* src = band(content, y0 + row0, rows);
+        pixman_image_t* dst = band(target, y0 + row0, rows);
+        pixman_image_t* cover = pixman_image_create_bits(PIXMAN_a8, w, rows,
+                                                         reinterpret_cast<uint32_t*>(coverage.data()), coverageStride);
+        if (src && dst && cover) pixman_image_composite32(PIXMAN_OP_OVER, src, cover, dst, x0, 0, 0, 0, x0, 0, w, rows);
+        if (cover) pixman_image_unref(cover);
+        if (dst) pixman_image_unref(dst);
+        if (src) pixman_image_unref(src);
     });
 }
 
