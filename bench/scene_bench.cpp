@@ -1,6 +1,7 @@
 // The game's scenes as the player meets them: the frame that builds each scene behind the
 // curtain (a fresh launch each time, so the scene is met for the first time), one drawn frame
-// of each scene once the curtain is gone, and a screenshot. Every scene number takes part, so
+// of each scene once the curtain is gone (and of the treatment stage with the house
+// interstitial it opens closed), and a screenshot. Every scene number takes part, so
 // a scene joins as soon as the scene manager builds its view. Aim: no frame over 16.7 ms.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "bench/support/GameRun.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/NodePath.h"
 #include "host/common/TempFolder.h"
 
 namespace {
@@ -54,6 +57,41 @@ void BM_SceneFrame(benchmark::State& state, int scene) {
         benchmark::DoNotOptimize(game.renderer().frameData());
     }
 }
+
+// The treatment stage as the child plays it: the house interstitial the stage opens over
+// itself closed by a tap on its close button, then a drawn frame of the opening comic.
+void BM_TreatmentStageFrame(benchmark::State& state) {
+    GameRun game(sizeOf(state));
+    if (!game.showScene(game::SCENE_ZHILIAO)) {
+        state.SkipWithError("the treatment scene built no view");
+        return;
+    }
+    game.run(0.2);
+    eng::Node* close = eng::findNodeByPath(eng::Engine::getInstance().getRunningScene(), "*/ad_chaye/zhuti/close");
+    if (close == nullptr) {
+        state.SkipWithError("no interstitial to close");
+        return;
+    }
+    const eng::Size& size = close->getContentSize();
+    const eng::Vec2 at = close->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    eng::EventDispatcher& input = eng::Engine::getInstance().getEventDispatcher();
+    input.dispatchTouchBegan(0, at);
+    game.frame();
+    input.dispatchTouchEnded(0, at);
+    game.run(0.5);
+    for (int i = 0; i < 3; ++i) game.host().render();
+    for (auto _ : state) {
+        game.host().render();
+        benchmark::DoNotOptimize(game.renderer().frameData());
+    }
+}
+BENCHMARK(BM_TreatmentStageFrame)
+    ->Args({768, 1024})
+    ->Args({1080, 1920})
+    ->Args({1440, 2560})
+    ->Apply(withMin)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 const bool registered = [] {
     bench::registerPerScene("BM_BuildFrame", BM_BuildFrame, {{768, 1024}, {1080, 1920}},

@@ -211,16 +211,22 @@ bool draw(const eng::ManifestPicture& p, const std::string& path) {
     else
         silhouettePath(cr, silhouetteOf(p.name), w, h);
     cairo_set_source_rgba(cr, r, g, b, a);
-    cairo_fill_preserve(cr);
-    // A darker edge so that neighbouring placeholders stay apart.
-    cairo_set_source_rgba(cr, r * 0.55, g * 0.55, b * 0.55, a);
-    cairo_set_line_width(cr, std::max(1.0, std::min(w, h) / 30.0));
-    cairo_stroke(cr);
+    const bool named = text.find_first_not_of(' ') != std::string::npos;
+    if (named) {
+        cairo_fill_preserve(cr);
+        // A darker edge so that neighbouring placeholders stay apart. Nameless pictures
+        // (dimming layers, masks, bars) stay one colour all over, as they are drawn.
+        cairo_set_source_rgba(cr, r * 0.55, g * 0.55, b * 0.55, a);
+        cairo_set_line_width(cr, std::max(1.0, std::min(w, h) / 30.0));
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
 
     // The name, as large as fits inside the shape. On a plain box it is written in black or
     // white; on a shape it is cut out of it, outlined, so a tinted picture (a tool not yet in
     // use is tinted black) still shows its name, as light through the cut.
-    if (text.find_first_not_of(' ') != std::string::npos && w >= 8 && h >= 6) {
+    if (named && w >= 8 && h >= 6) {
         const bool cut = !plain;
         // Backdrops keep a modest name; a shape's name fills it.
         const double boxW = w * (cut ? 0.78 : 0.92), boxH = h * (cut ? 0.62 : 0.6);

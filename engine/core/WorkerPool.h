@@ -7,8 +7,8 @@
 
 namespace eng {
 
-// A few threads for work that touches no engine state: decoding and scaling pictures, and
-// nothing else.
+// A few threads for work that touches no engine state: decoding, scaling and compositing
+// pictures, and nothing else.
 // Everything the game sees (nodes, textures, callbacks) stays on the main thread; a job only
 // fills memory that its submitter waits for. Jobs start in the order given. The threads are
 // made on the first submit and live for the rest of the process.
@@ -19,6 +19,12 @@ public:
     void submit(std::function<void()> job);
     // How many threads run jobs: one less than the machine's cores, at least one, at most four.
     size_t threadCount() const { return _count; }
+
+    // Runs `rows` in bands over the workers and the calling thread, and returns once every band
+    // is done: fn(row0, row1) for each band of rows [row0, row1), at least `minRows` high. A band
+    // no worker has begun when the caller runs out of its own is done by the caller, so a pool
+    // busy with long jobs costs no waiting. The bands must write disjoint memory.
+    void spreadRows(int rows, int minRows, const std::function<void(int row0, int row1)>& fn);
 
 private:
     WorkerPool();

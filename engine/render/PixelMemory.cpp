@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -77,9 +78,21 @@ void keepSpare(void* block, size_t total) {
 
 void releaseForPixman(pixman_image_t*, void* pixels) { release(pixels); }
 
+// Zeroes `bytes` from `from`: the whole pages within go back to the system (they read as zero),
+// the parts of pages at either end are written.
+void zeroPages(uint8_t* from, size_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(from), end = start + bytes;
+    const uintptr_t inner0 = std::min(end, (start + page - 1) / page * page);
+    const uintptr_t inner1 = std::max(inner0, end / page * page);
+    std::memset(from, 0, inner0 - start);
+    discard(reinterpret_cast<void*>(inner0), inner1 - inner0);
+    std::memset(reinterpret_cast<void*>(inner1), 0, end - inner1);
+}
+
 }  // namespace
 
-uint8_t* allocate(size_t bytes, bool zeroed) {
+uint8_t* allocate(size_t bytes, bool zeroed, bool sparse) {
     size_t total = bytes + kHeader;
     if (total < bytes) return nullptr;
     void* block = nullptr;
@@ -87,7 +100,10 @@ uint8_t* allocate(size_t bytes, bool zeroed) {
     if (mapped) {
         block = takeSpare(total);
         if (block != nullptr) {
-            if (zeroed) std::memset(static_cast<uint8_t*>(block) + kHeader, 0, bytes);
+            if (zeroed && sparse)
+                zeroPages(static_cast<uint8_t*>(block) + kHeader, bytes);
+            else if (zeroed)
+                std::memset(static_cast<uint8_t*>(block) + kHeader, 0, bytes);
         } else {
             // Fresh mappings read as zero already.
             block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -140,11 +156,11 @@ void discard(void* from, size_t bytes) {
     if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
-cairo_surface_t* newSurface(int width, int height) {
+cairo_surface_t* newSurface(int width, int height, bool sparse) {
     if (width <= 0 || height <= 0) return nullptr;
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
-    uint8_t* data = allocate(static_cast<size_t>(stride) * static_cast<size_t>(height), true);
+    uint8_t* data = allocate(static_cast<size_t>(stride) * static_cast<size_t>(height), true, sparse);
     if (data == nullptr) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/AffineBlit.h"
+#include "engine/render/Composite.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelMemory.h"
 #include "engine/render/ScaleJob.h"
@@ -27,7 +28,12 @@
 // (or, for turned and tinted-over ones, the blit in AffineBlit.cpp), which is much faster than
 // cairo's general path; anything else (turned clips, odd blend modes) through cairo. A large
 // upright quad drawn scaled the same way twice in a row keeps a scaled copy of the part of it
-// that lies on the target, so a still background costs a plain copy.
+// that lies on the target, so a still background costs a plain copy; copies together keep
+// within a memory budget, first come first served in drawing order (backgrounds first), and
+// those made ahead for covered quads give way to quads that show. A large upright picture of
+// one colour (a dimming sheet) is a solid fill and needs no copy. Large composites, fills,
+// clears and clipped composites are spread in bands of rows over the worker threads
+// (Composite.h).
 //
 // Skipping covered drawing: a frame is visited twice. The first pass draws nothing; each
 // primitive that would draw into the frame records an op, the pixel box it may change and
@@ -125,14 +131,15 @@ bool pixmanOperator(const BlendFunc& blend, pixman_op_t* op) {
 
 uint16_t to16(float v) { return static_cast<uint16_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 65535.f)); }
 
+composite::Rows rowsOf(cairo_surface_t* s) {
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s)};
+}
+
 void clearBox(cairo_surface_t* s, const Box& b) {
     if (b.empty()) return;
     cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = b.y0; y < b.y1; ++y)
-        std::memset(data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(b.x0) * 4u, 0,
-                    static_cast<size_t>(b.x1 - b.x0) * 4u);
+    composite::clear(rowsOf(s), b.x0, b.y0, b.x1, b.y1);
     cairo_surface_mark_dirty(s);
 }
 
@@ -234,6 +241,46 @@ struct Renderer::State {
                     bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
             }
         return bytes;
+    }
+    // Scaled copies take at most this much memory together (made ahead or not); quads beyond
+    // it are drawn straight until there is room. Backgrounds, drawn first, get theirs first.
+    size_t copyBudget = kDefaultCopyBudget;
+    // Room for a copy of `bytes` for a quad drawn where it shows: copies made ahead for covered
+    // quads give way to it as far as needed (and none is made again for those until they
+    // show). False when even that leaves too little.
+    bool makeRoom(size_t bytes, const Texture* shown) {
+        size_t room = copyRoom();
+        if (bytes <= room) return true;
+        std::vector<Texture*> ahead;
+        size_t freed = 0;
+        for (auto* list : {&copiesUsed, &copiesBefore})
+            for (Texture* t : *list) {
+                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+                if (t == shown || !c.ahead || std::find(ahead.begin(), ahead.end(), t) != ahead.end()) continue;
+                ahead.push_back(t);
+                freed += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            }
+        if (bytes > room + freed) return false;
+        for (Texture* t : ahead) {
+            Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+            room += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            c.ahead->cancel();
+            c.ahead.reset();
+            c.givenUp = true;
+            if (bytes <= room) break;
+        }
+        return true;
+    }
+    size_t copyRoom() const {
+        size_t bytes = 0;
+        for (const auto* list : {&copiesUsed, &copiesBefore})
+            for (Texture* t : *list) {
+                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
+                if ((c.image || c.ahead) && (list == &copiesUsed ||
+                                             std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()))
+                    bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            }
+        return bytes < copyBudget ? copyBudget - bytes : 0;
     }
     size_t aheadBudget() const {
         constexpr size_t kFrames = 1;
@@ -532,6 +579,10 @@ pixman_transform_t devicePixelsToPart(const cairo_matrix_t& inv, int sx0, int sy
 }
 
 // Whether a quad's visible part `box` is worth a scaled copy.
+size_t copyBytes(const Box& box) {
+    return static_cast<size_t>(box.x1 - box.x0) * static_cast<size_t>(box.y1 - box.y0) * 4u;
+}
+
 bool wantsCopy(const cairo_matrix_t& m, const Box& box) {
     constexpr long long kMinPixels = 256 * 256;
     int w = box.x1 - box.x0, h = box.y1 - box.y0;
@@ -595,10 +646,11 @@ ScaleSource scaleSource(pixman_image_t* full, int sx0, int sy0, int sx1, int sy1
     return source;
 }
 
-pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Color3B& tint, int sx0, int sy0, int sx1,
-                           int sy1, const cairo_matrix_t& m, const cairo_matrix_t& inv, const Box& quad,
-                           const Box& box, bool masked) {
+pixman_image_t* scaledCopy(Renderer::State& state, Texture* texture, pixman_image_t* full, const Color3B& tint,
+                           int sx0, int sy0, int sx1, int sy1, const cairo_matrix_t& m, const cairo_matrix_t& inv,
+                           const Box& quad, const Box& box, bool masked) {
     if (!wantsCopy(m, box)) return nullptr;
+    Texture::Backend* b = texture->backend();
     copyFits(b, tint, sx0, sy0, sx1, sy1, m, quad, box);
     Texture::Backend::ScaledCopy& c = b->scaled;
     c.coveredFrames = 0;
@@ -611,6 +663,7 @@ pixman_image_t* scaledCopy(Texture::Backend* b, pixman_image_t* full, const Colo
     }
     if (++c.seen < 2 && !masked) return nullptr;
     if (c.image == nullptr) {
+        if (!state.makeRoom(copyBytes(box), texture)) return nullptr;  // drawn straight meanwhile
         // Target pixel (box.x0 + i, box.y0 + j) is copy pixel (i, j).
         c.image = makeScaledCopy(scaleSource(full, sx0, sy0, sx1, sy1, inv, box), true);
         if (c.image == nullptr) return nullptr;
@@ -642,6 +695,33 @@ bool isOpaqueAlpha(float alpha) { return alpha >= 254.5f / 255.f; }
 // A textured quad straight from the texture's pixels into the target with pixman, over `box`
 // (the quad's box on the target, within the clip); pixels of the box outside a turned quad
 // sample nothing (transparent).
+// The target as a pixman image, made on demand.
+pixman_image_t* targetImage(Renderer::State::Target& t) {
+    cairo_surface_flush(t.surface);
+    if (t.image == nullptr)
+        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
+                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
+                                           cairo_image_surface_get_stride(t.surface));
+    return t.image;
+}
+
+// A large picture of one colour all over (a dimming sheet) drawn upright, untinted: its box
+// gets that colour everywhere, edges included since they are padded, so it is a solid fill,
+// with no scaled copy to make or keep. False when the picture is not such a one.
+bool drawUniformQuad(Renderer::State& state, Renderer::State::Target& t, Texture::Backend* b, const Color3B& tint,
+                     const cairo_matrix_t& m, pixman_op_t op, float alpha, const Box& box) {
+    uint32_t pixel = 0;
+    if (!state.shortcuts || tint != Color3B::white() || !wantsCopy(m, box) || !b->uniformPixel(&pixel)) return false;
+    auto channel = [&](int shift) { return static_cast<uint16_t>(((pixel >> shift) & 0xffu) * 257u); };
+    const composite::Source fill = composite::Source::solid({channel(16), channel(8), channel(0), channel(24)});
+    const composite::Source fade = composite::Source::solid({0, 0, 0, to16(alpha)});
+    cairo_surface_flush(t.surface);
+    composite::over(op, fill, isOpaqueAlpha(alpha) ? nullptr : &fade, rowsOf(t.surface), 0, 0, box.x0, box.y0,
+                    box.x1 - box.x0, box.y1 - box.y0);
+    cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    return true;
+}
+
 void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* texture, const Rect& tr,
                   const cairo_matrix_t& m, pixman_op_t op, const Color4F& tint, float alpha, const Box& quad,
                   const Box& box) {
@@ -660,6 +740,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
     Color3B copyTint = white || tintByMask ? Color3B::white() : Color3B(toByte(tint.r), toByte(tint.g), toByte(tint.b));
     pixman_image_t* full = b->imageFor(copyTint);
     if (full == nullptr) return;
+    if (upright && !tintByMask && drawUniformQuad(state, t, b, copyTint, m, op, alpha, box)) return;
 
     // A part of the texture is its own image over the same pixels, so sampling stops at its edge.
     int tw = b->width(), th = b->height();
@@ -683,41 +764,45 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
         return;
     }
     pixman_transform_t xf = devicePixelsToPart(inv, sx0, sy0);
-    pixman_image_set_transform(src, &xf);
-    pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
-    pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
 
-    pixman_image_t* mask = nullptr;
-    if (tintByMask) {
-        pixman_color_t c{to16(tint.r * alpha), to16(tint.g * alpha), to16(tint.b * alpha), to16(alpha)};
-        mask = pixman_image_create_solid_fill(&c);
-        pixman_image_set_component_alpha(mask, 1);
-    } else if (!isOpaqueAlpha(alpha)) {
-        pixman_color_t c{0, 0, 0, to16(alpha)};
-        mask = pixman_image_create_solid_fill(&c);
-    }
+    // Light tinted by a component mask, or a fade.
+    const bool masked = tintByMask || !isOpaqueAlpha(alpha);
+    const composite::Source mask =
+        tintByMask ? composite::Source::solid({to16(tint.r * alpha), to16(tint.g * alpha), to16(tint.b * alpha), to16(alpha)},
+                                              true)
+                   : composite::Source::solid({0, 0, 0, to16(alpha)});
 
     cairo_surface_flush(t.surface);
-    if (t.image == nullptr)
-        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
-                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
-                                           cairo_image_surface_get_stride(t.surface));
     pixman_image_t* scaled = upright && state.shortcuts
-                                 ? scaledCopy(b, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, mask != nullptr)
+                                 ? scaledCopy(state, texture, full, copyTint, sx0, sy0, sx1, sy1, m, inv, quad, box, masked)
                                  : nullptr;
     if (state.inFrame && b->scaled.seen > 0) state.drewScaled(texture);
-    if (t.image != nullptr && scaled != nullptr) {
-        pixman_image_composite32(op, scaled, mask, t.image, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
-                                 box.y1 - box.y0);
-        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    } else if (t.image != nullptr) {
-        pixman_image_composite32(op, src, mask, t.image, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
-                                 box.y1 - box.y0);
-        cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (scaled != nullptr) {
+        // A plain copy.
+        composite::Source copy;
+        copy.bits = scaled;
+        composite::over(op, copy, masked ? &mask : nullptr, rowsOf(t.surface), 0, 0, box.x0, box.y0, w, h);
+    } else if (state.shortcuts) {
+        composite::Source sampled;
+        sampled.bits = src;
+        sampled.transform = &xf;
+        sampled.filter = filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+        sampled.repeat = upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        composite::over(op, sampled, masked ? &mask : nullptr, rowsOf(t.surface), box.x0, box.y0, box.x0, box.y0, w, h);
+    } else if (pixman_image_t* target = targetImage(t)) {
+        // The reference: one composite on this thread.
+        pixman_image_set_transform(src, &xf);
+        pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                                nullptr, 0);
+        pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+        pixman_image_t* maskImage = masked ? pixman_image_create_solid_fill(&mask.colour) : nullptr;
+        if (maskImage && mask.componentAlpha) pixman_image_set_component_alpha(maskImage, 1);
+        pixman_image_composite32(op, src, maskImage, target, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
+        if (maskImage) pixman_image_unref(maskImage);
+        pixman_image_set_transform(src, nullptr);
     }
-    if (mask) pixman_image_unref(mask);
-    pixman_image_set_transform(src, nullptr);
+    cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, w, h);
     if (sub) pixman_image_unref(src);
 }
 
@@ -731,6 +816,8 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
         !texture->isDecoded() || texture->getPath().empty() || !wantsCopy(m, box))
         return;
     Texture::Backend* b = texture->backend();
+    uint32_t pixel = 0;
+    if (b->uniformPixel(&pixel)) return;  // drawn as a fill
     int tw = b->width(), th = b->height();
     const Box part = texturePart(tr, tw, th);
     int sx0 = part.x0, sy0 = part.y0, sx1 = part.x1, sy1 = part.y1;
@@ -757,7 +844,7 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
         return;
     }
     const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
-    if (state.aheadBytes() + bytes > state.aheadBudget()) return;
+    if (state.aheadBytes() + bytes > state.aheadBudget() || bytes > state.copyRoom()) return;
     pixman_image_t* full = b->imageFor(Color3B::white());
     cairo_matrix_t inv = m;
     if (full == nullptr || cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
@@ -863,6 +950,7 @@ void Renderer::renderScene(Node* root, int width, int height, Color4B clear) {
 }
 
 void Renderer::setShortcuts(bool on) { _state->shortcuts = on; }
+void Renderer::setCopyBudget(size_t bytes) { _state->copyBudget = bytes; }
 bool Renderer::hasShortcuts() const { return _state->shortcuts; }
 size_t Renderer::skippedLastFrame() const { return _state->skipped; }
 bool Renderer::clearSkippedLastFrame() const { return _state->clearSkipped; }
@@ -1297,12 +1385,24 @@ void Renderer::drawLayerMasked(const Layer& content, Layer& mask, float alphaThr
     region = region.intersect(Box{0, 0, w, h});
     if (region.empty()) return;
 
+    bool test = alphaThreshold < 1.f;
+    uint32_t limit = static_cast<uint32_t>(std::max(0.f, alphaThreshold) * 255.f);
+    if (_state->shortcuts) {
+        // In one pass, spread over the workers.
+        cairo_surface_flush(mask.surface);
+        cairo_surface_flush(content.surface);
+        cairo_surface_flush(t->surface);
+        const int maskBox[4] = {mask.box.x0, mask.box.y0, mask.box.x1, mask.box.y1};
+        composite::maskedOver(rowsOf(content.surface), rowsOf(mask.surface), rowsOf(t->surface), region.x0, region.y0,
+                              region.x1, region.y1, maskBox, test, limit, inverted);
+        cairo_surface_mark_dirty_rectangle(t->surface, region.x0, region.y0, region.x1 - region.x0,
+                                           region.y1 - region.y0);
+        return;
+    }
     // Turn the mask's alpha into coverage over the region, in place.
     cairo_surface_flush(mask.surface);
     unsigned char* data = cairo_image_surface_get_data(mask.surface);
     int stride = cairo_image_surface_get_stride(mask.surface);
-    bool test = alphaThreshold < 1.f;
-    uint32_t limit = static_cast<uint32_t>(std::max(0.f, alphaThreshold) * 255.f);
     for (int y = region.y0; y < region.y1; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
         bool rowInMask = y >= mask.box.y0 && y < mask.box.y1;

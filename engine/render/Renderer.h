@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,14 +42,20 @@ public:
 
     // Draws `root` (normally the running scene) into a frame of the given size. What a later
     // opaque, upright, untinted picture covers whole is not drawn (the frame's clear
-    // included), and a large scaled picture drawn the same way again is copied from a scaled
-    // copy of it; neither changes a pixel. A large picture from a file that is covered has
+    // included), a large scaled picture drawn the same way again is copied from a scaled copy
+    // of it, a large picture of one colour is filled, and large pixel work is spread over the
+    // worker threads; none of it changes a pixel. A large picture from a file that is covered has
     // its scaled copy made ahead on a worker thread, for when it is uncovered.
     void renderScene(Node* root, int width, int height, Color4B clear = {0, 0, 0, 255});
     // Switches the shortcuts off (they are on by default): everything is then drawn straight,
     // the reference they are checked against.
     void setShortcuts(bool on);
     bool hasShortcuts() const;
+    // Scaled copies take at most this much memory together; quads beyond it are drawn
+    // straight (same pixels, more work) until there is room, and copies made ahead for covered
+    // quads give way to quads that show.
+    static constexpr size_t kDefaultCopyBudget = size_t{16} << 20;
+    void setCopyBudget(size_t bytes);
     // What the last frame left out: primitives covered by later opaque pictures, whether the
     // clear was, and the layers (groups) not drawn into since their composite was covered
     // (tests and benchmarks).

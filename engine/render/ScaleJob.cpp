@@ -31,26 +31,6 @@ void scaleRows(const ScaleSource& s, uint32_t* copy, int copyStride, int row0, i
     if (out) pixman_image_unref(out);
 }
 
-// Bands of rows shared by the calling thread and the workers: whoever comes first does a band.
-struct Bands {
-    ScaleSource source;
-    uint32_t* copy = nullptr;
-    int copyStride = 0;
-    int count = 0;
-    std::unique_ptr<std::atomic<bool>[]> claimed;
-    std::mutex mutex;
-    std::condition_variable doneSignal;
-    int done = 0;
-
-    void run(int band) {
-        if (claimed[band].exchange(true)) return;
-        int h = source.height;
-        scaleRows(source, copy, copyStride, h * band / count, h * (band + 1) / count);
-        std::lock_guard<std::mutex> lock(mutex);
-        if (++done == count) doneSignal.notify_all();
-    }
-};
-
 }  // namespace
 
 pixman_image_t* makeScaledCopy(const ScaleSource& s, bool spread) {
@@ -60,24 +40,11 @@ pixman_image_t* makeScaledCopy(const ScaleSource& s, bool spread) {
     uint32_t* bits = pixman_image_get_data(copy);
     int stride = pixman_image_get_stride(copy);
     constexpr int kMinRows = 64;
-    int count = spread ? std::min(static_cast<int>(WorkerPool::getInstance().threadCount()) + 1, s.height / kMinRows)
-                       : 1;
-    if (count <= 1) {
+    if (spread)
+        WorkerPool::getInstance().spreadRows(s.height, kMinRows,
+                                             [&](int row0, int row1) { scaleRows(s, bits, stride, row0, row1); });
+    else
         scaleRows(s, bits, stride, 0, s.height);
-        return copy;
-    }
-    auto bands = std::make_shared<Bands>();
-    bands->source = s;
-    bands->copy = bits;
-    bands->copyStride = stride;
-    bands->count = count;
-    bands->claimed.reset(new std::atomic<bool>[count]);
-    for (int i = 0; i < count; ++i) bands->claimed[i] = false;
-    for (int i = 1; i < count; ++i) WorkerPool::getInstance().submit([bands, i] { bands->run(i); });
-    // This thread's share, then whatever no worker has begun.
-    for (int i = 0; i < count; ++i) bands->run(i);
-    std::unique_lock<std::mutex> lock(bands->mutex);
-    bands->doneSignal.wait(lock, [&] { return bands->done == bands->count; });
     return copy;
 }
 

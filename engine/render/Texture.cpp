@@ -188,6 +188,35 @@ cairo_pattern_t* Texture::Backend::patternFor(const Color3B& tint) {
     return t ? t->pattern : nullptr;
 }
 
+bool Texture::Backend::uniformPixel(uint32_t* pixel) {
+    if (surface == nullptr) return false;
+    if (_uniformVersion != version) {
+        _uniformVersion = version;
+        _uniform = false;
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+        if (data != nullptr && w > 0 && h > 0) {
+            const uint32_t first = *reinterpret_cast<const uint32_t*>(data);
+            bool same = true;
+            for (int y = 0; y < h && same; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+                for (int x = 0; x < w; ++x)
+                    if (row[x] != first) {
+                        same = false;
+                        break;
+                    }
+            }
+            _uniform = same;
+            // Opaque pictures are drawn as x8r8g8b8: their alpha byte counts as full.
+            _uniformPixel = opaque ? (first | 0xff000000u) : first;
+        }
+    }
+    if (_uniform) *pixel = _uniformPixel;
+    return _uniform;
+}
+
 pixman_image_t* Texture::Backend::imageFor(const Color3B& tint) {
     if (surface == nullptr) return nullptr;
     if (tint == Color3B::white()) {
@@ -339,7 +368,9 @@ Texture* Texture::createWithImage(const Image& image) {
 
 Texture* Texture::createBlank(int width, int height) {
     if (!codec::sizeAllowed(width, height)) return nullptr;
-    return createTextureWithSurface(pixels::newSurface(width, height));
+    // Render targets are mostly drawn into in part (snapshots of a face): rows never drawn
+    // into cost no memory.
+    return createTextureWithSurface(pixels::newSurface(width, height, true));
 }
 
 int Texture::getPixelsWide() const { return _backend ? _backend->width() : 0; }

@@ -47,6 +47,9 @@ struct Texture::Backend {
     // The same pixels as a pixman image (for the renderer's quad path); opaque pictures are
     // marked so, which lets blending skip work. Owned by the backend.
     pixman_image_t* imageFor(const Color3B& tint);
+    // Whether every pixel is the same (a plain dimming sheet), with that pixel, premultiplied;
+    // looked up once per version of the pixels.
+    bool uniformPixel(uint32_t* pixel);
 
     // A large upright picture drawn scaled the same way frame after frame (a background) is
     // scaled once and then copied. The renderer keeps the copy of the part on the target here,
@@ -88,6 +91,9 @@ private:
     };
     std::vector<Tinted> _tinted;
     uint64_t _uses = 0;
+    uint64_t _uniformVersion = 0;  // the version `_uniform` was found for; 0: not looked at
+    bool _uniform = false;
+    uint32_t _uniformPixel = 0;
     pixman_image_t* _image = nullptr;  // view of `surface`
     void dropTinted();
     void dropImage();

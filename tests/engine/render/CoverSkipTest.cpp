@@ -376,6 +376,129 @@ TEST(ScaledCopy, LetGoWhenCoveredForLong) {
     eng::TextureCache::getInstance().removeAllTextures();
 }
 
+// A large picture of one colour (a dimming sheet) is filled, not copied: over detail, faded,
+// moved by half a pixel, partly off the window, in each blend mode it may be drawn with, and
+// opaque or not, every frame equals the scene drawn straight and no scaled copy is kept. A
+// picture with one pixel of another colour still gets its copy.
+TEST(ScaledCopy, OneColourPicturesAreFilledWithoutACopy) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    Sprite* under = picture(100, 80);
+    under->setScale(4.5f);
+    under->setPosition(w / 2.f, h / 2.f);
+    harness.scene()->addChild(under);
+    const struct {
+        const char* name;
+        Color4B colour;
+        eng::BlendFunc blend;
+        Vec2 at;
+        uint8_t opacity;
+    } cases[] = {
+        {"a dimming sheet", {0, 0, 0, 170}, eng::BlendFunc::alphaPremultiplied(), {200, 150}, 255},
+        {"moved by half a pixel, faded", {30, 60, 90, 120}, eng::BlendFunc::alphaPremultiplied(), {180.5f, 140}, 90},
+        {"partly off the window", {255, 255, 255, 40}, eng::BlendFunc::alphaPremultiplied(), {40, 20}, 255},
+        {"opaque", {200, 100, 50, 255}, eng::BlendFunc::alphaPremultiplied(), {210, 150}, 255},
+        {"added light", {90, 40, 10, 200}, eng::BlendFunc::additive(), {200, 150}, 200},
+    };
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Texture* sheet = eng::Texture::createWithImage(solidImage(90, 140, c.colour));
+        Sprite* s = Sprite::createWithTexture(sheet);
+        s->setScale(3.6f);
+        s->setPosition(c.at);
+        s->setOpacity(c.opacity);
+        s->setBlendFunc(c.blend);
+        harness.scene()->addChild(s);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+        }
+        EXPECT_EQ(sheet->backend()->scaled.image, nullptr) << "no scaled copy";
+        s->removeFromParent();
+    }
+
+    eng::Image almost = makeImage(90, 140, [](int x, int y) {
+        return x == 45 && y == 70 ? Color4B(0, 0, 0, 171) : Color4B(0, 0, 0, 170);
+    });
+    eng::Texture* nearly = eng::Texture::createWithImage(almost);
+    Sprite* s = Sprite::createWithTexture(nearly);
+    s->setScale(3.6f);
+    s->setPosition(200, 150);
+    harness.scene()->addChild(s);
+    for (int frame = 0; frame < 2; ++frame) renderer.renderScene(harness.scene(), w, h);
+    EXPECT_NE(nearly->backend()->scaled.image, nullptr) << "one pixel apart: a picture like any other";
+}
+
+// Copies keep within their memory budget: with room for one window's worth, the background
+// drawn first gets its copy and the picture over it is drawn straight, with the same pixels;
+// once the background goes, the other gets a copy. A copy made ahead for a covered picture
+// gives way to a picture that shows, and none is made for it again while it stays covered.
+TEST(ScaledCopy, KeepWithinTheirBudget) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    TempDir dir;
+    writePng(dir, "bg.png", stripes(100, 80, 255));
+    writePng(dir, "over.png", stripes(100, 80, 140));
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    eng::Texture* bgPicture = cache.addImage(dir.file("bg.png"));
+    eng::Texture* overPicture = cache.addImage(dir.file("over.png"));
+    ASSERT_TRUE(bgPicture && overPicture);
+    const eng::Texture::Backend::ScaledCopy& bgCopy = bgPicture->backend()->scaled;
+    const eng::Texture::Backend::ScaledCopy& overCopy = overPicture->backend()->scaled;
+    auto add = [&](eng::Texture* t, Vec2 at) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setScale(4.5f);
+        s->setPosition(at);
+        harness.scene()->addChild(s);
+        return s;
+    };
+    Sprite* bg = add(bgPicture, {200, 150});
+    Sprite* over = add(overPicture, {210, 140});
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    renderer.setCopyBudget(static_cast<size_t>(w) * h * 4u + 1024u);
+    auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+        }
+    };
+    expectSame("both shown");
+    EXPECT_NE(bgCopy.image, nullptr) << "drawn first, copied";
+    EXPECT_EQ(overCopy.image, nullptr) << "no room left: drawn straight";
+    bg->removeFromParent();
+    expectSame("the background gone");
+    EXPECT_NE(overCopy.image, nullptr);
+
+    // The shown picture's copy went when it was covered; the covered background has its copy
+    // made ahead; then a third picture shows and needs the room.
+    over->removeFromParent();
+    bg = add(bgPicture, {200, 150});
+    Sprite* cover = placed(harness.scene(), 0, 0, w, h);
+    for (int frame = 0; frame < 3; ++frame) renderer.renderScene(harness.scene(), w, h);
+    EXPECT_TRUE(bgCopy.ahead != nullptr || bgCopy.image != nullptr) << "made ahead while covered";
+    Sprite* shown = add(overPicture, {190, 150});
+    expectSame("a picture shows over the cover");
+    EXPECT_NE(overCopy.image, nullptr) << "the shown picture has the room";
+    EXPECT_EQ(bgCopy.ahead, nullptr);
+    EXPECT_EQ(bgCopy.image, nullptr) << "the copy made ahead gave way";
+    cover->removeFromParent();
+    shown->removeFromParent();
+    expectSame("the background uncovered");
+    EXPECT_NE(bgCopy.image, nullptr) << "a copy again once it shows";
+    harness.scene()->removeAllChildren();
+    cache.removeAllTextures();
+}
+
 // Copies made ahead are only for pictures from files, untinted, and not for those that fit the
 // window unscaled.
 TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
@@ -413,6 +536,51 @@ TEST(ScaledCopy, NotMadeAheadForOtherPictures) {
         harness.scene()->removeAllChildren();
     }
     cache.removeAllTextures();
+}
+
+// Clipped drawing through a stencil of graded alpha, in every mode of the alpha test and
+// inverted or not, over a background, equals drawing straight; the window is large enough
+// for the pass to be spread over the workers.
+TEST(CoverSkip, ClippedDrawingEqualsDrawingStraight) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    const struct {
+        float threshold;
+        bool inverted;
+    } modes[] = {{0.05f, false}, {0.5f, false}, {1.f, false}, {0.5f, true}, {1.f, true}};
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(std::to_string(mode.threshold) + (mode.inverted ? " inverted" : ""));
+        Sprite* under = picture(100, 80);
+        under->setScale(4.5f);
+        under->setPosition(w / 2.f, h / 2.f);
+        harness.scene()->addChild(under);
+        Sprite* stencil = Sprite::createWithTexture(eng::Texture::createWithImage(makeImage(60, 50, [](int x, int y) {
+            return Color4B(255, 255, 255, static_cast<uint8_t>((x * 4 + y * 3) % 256));
+        })));
+        stencil->setScale(5.f);
+        stencil->setPosition(w / 2.f, h / 2.f);
+        eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(mode.threshold);
+        clip->setInverted(mode.inverted);
+        harness.scene()->addChild(clip);
+        Sprite* content = Sprite::createWithTexture(eng::Texture::createWithImage(makeImage(80, 60, [](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 4), 90,
+                           static_cast<uint8_t>(255 - (x * 2 + y * 5) % 256));
+        })));
+        content->setScale(4.f);
+        content->setPosition(w / 2.f + 10, h / 2.f - 5);
+        clip->addChild(content);
+        reference.renderScene(harness.scene(), w, h);
+        eng::Image expected = reference.frameImage();
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer.renderScene(harness.scene(), w, h);
+            eng::Image drawn = renderer.frameImage();
+            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+        }
+        harness.scene()->removeAllChildren();
+    }
 }
 
 // A layer's surface is used again frame after frame: it is cleared before drawing unless the
