@@ -14,8 +14,8 @@ namespace {
 constexpr long long kMinPixels = 96 * 1024;
 constexpr int kMinRows = 32;
 
-void inBands(int w, int h, const std::function<void(int, int)>& band) {
-    if (static_cast<long long>(w) * h < kMinPixels)
+void inBands(int w, int h, const std::function<void(int, int)>& band, bool spread = true) {
+    if (!spread || static_cast<long long>(w) * h < kMinPixels)
         band(0, h);
     else
         WorkerPool::getInstance().spreadRows(h, kMinRows, band);
@@ -41,9 +41,11 @@ pixman_image_t* make(const Source& s) {
 }  // namespace
 
 void over(pixman_op_t op, const Source& src, const Source* mask, const Rows& target, int srcX, int srcY, int x, int y,
-          int w, int h) {
+          int w, int h, bool spread) {
     if (target.data == nullptr || w <= 0 || h <= 0) return;
-    inBands(w, h, [&](int row0, int row1) {
+    inBands(
+        w, h,
+        [&](int row0, int row1) {
         pixman_image_t* s = make(src);
         pixman_image_t* m = mask ? make(*mask) : nullptr;
         pixman_image_t* d = pixman_image_create_bits(
@@ -55,7 +57,8 @@ void over(pixman_op_t op, const Source& src, const Source* mask, const Rows& tar
         if (d) pixman_image_unref(d);
         if (m) pixman_image_unref(m);
         if (s) pixman_image_unref(s);
-    });
+        },
+        spread);
 }
 
 void clear(const Rows& target, int x0, int y0, int x1, int y1) {

@@ -39,9 +39,9 @@ struct Source {
 
 // pixman_image_composite32(op, src, mask, target, ...) over the target box (x, y, w, h), the
 // source sampled from (srcX, srcY) on as pixman does; `mask` may be null (a mask is sampled at
-// the source's coordinates).
+// the source's coordinates). Without `spread` all of it on this thread.
 void over(pixman_op_t op, const Source& src, const Source* mask, const Rows& target, int srcX, int srcY, int x, int y,
-          int w, int h);
+          int w, int h, bool spread = true);
 
 // Clears the box (x0, y0)-(x1, y1) of `target` to transparent.
 void clear(const Rows& target, int x0, int y0, int x1, int y1);

@@ -162,7 +162,6 @@ struct Renderer::State {
         Box clip;
         bool clipIsBox = true;  // the clip is exactly `clip` (no turned rectangles)
         std::vector<std::pair<Box, bool>> clipStack;
-        pixman_image_t* image = nullptr;  // view of `surface` for the quad path, made on demand
         Texture* texture = nullptr;  // drawing into a texture
         bool group = false;
         bool frame = false;  // the frame itself
@@ -230,21 +229,31 @@ struct Renderer::State {
         ++frames;
         pixels::tick();
     }
+    // Each texture holding a scaled copy from this frame or the one before, once.
+    template <typename Fn>
+    void forEachCopy(Fn fn) const {
+        for (Texture* t : copiesUsed) fn(t, t->backend()->scaled);
+        for (Texture* t : copiesBefore)
+            if (std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()) fn(t, t->backend()->scaled);
+    }
     // Scaled copies being made ahead (see prepareCopy), and how much memory they may take.
     size_t aheadBytes() const {
         size_t bytes = 0;
-        for (const auto* list : {&copiesUsed, &copiesBefore})
-            for (Texture* t : *list) {
-                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
-                if (c.ahead && (list == &copiesUsed ||
-                                std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()))
-                    bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
-            }
+        forEachCopy([&](Texture*, const Texture::Backend::ScaledCopy& c) {
+            if (c.ahead) bytes += c.bytes();
+        });
         return bytes;
     }
     // Scaled copies take at most this much memory together (made ahead or not); quads beyond
     // it are drawn straight until there is room. Backgrounds, drawn first, get theirs first.
     size_t copyBudget = kDefaultCopyBudget;
+    size_t copyRoom() const {
+        size_t bytes = 0;
+        forEachCopy([&](Texture*, const Texture::Backend::ScaledCopy& c) {
+            if (c.image || c.ahead) bytes += c.bytes();
+        });
+        return bytes < copyBudget ? copyBudget - bytes : 0;
+    }
     // Room for a copy of `bytes` for a quad drawn where it shows: copies made ahead for covered
     // quads give way to it as far as needed (and none is made again for those until they
     // show). False when even that leaves too little.
@@ -253,34 +262,21 @@ struct Renderer::State {
         if (bytes <= room) return true;
         std::vector<Texture*> ahead;
         size_t freed = 0;
-        for (auto* list : {&copiesUsed, &copiesBefore})
-            for (Texture* t : *list) {
-                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
-                if (t == shown || !c.ahead || std::find(ahead.begin(), ahead.end(), t) != ahead.end()) continue;
-                ahead.push_back(t);
-                freed += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
-            }
+        forEachCopy([&](Texture* t, const Texture::Backend::ScaledCopy& c) {
+            if (t == shown || !c.ahead) return;
+            ahead.push_back(t);
+            freed += c.bytes();
+        });
         if (bytes > room + freed) return false;
         for (Texture* t : ahead) {
             Texture::Backend::ScaledCopy& c = t->backend()->scaled;
-            room += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+            room += c.bytes();
             c.ahead->cancel();
             c.ahead.reset();
             c.givenUp = true;
             if (bytes <= room) break;
         }
         return true;
-    }
-    size_t copyRoom() const {
-        size_t bytes = 0;
-        for (const auto* list : {&copiesUsed, &copiesBefore})
-            for (Texture* t : *list) {
-                const Texture::Backend::ScaledCopy& c = t->backend()->scaled;
-                if ((c.image || c.ahead) && (list == &copiesUsed ||
-                                             std::find(copiesUsed.begin(), copiesUsed.end(), t) == copiesUsed.end()))
-                    bytes += static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
-            }
-        return bytes < copyBudget ? copyBudget - bytes : 0;
     }
     size_t aheadBudget() const {
         constexpr size_t kFrames = 1;
@@ -374,7 +370,6 @@ struct Renderer::State {
             }
             if (t.cr != frameCr) cairo_destroy(t.cr);
         }
-        if (t.image) pixman_image_unref(t.image);
         if (t.surface) cairo_surface_flush(t.surface);
         if (t.texture && t.surface) t.texture->backend()->touch();
         targets.pop_back();
@@ -695,16 +690,6 @@ bool isOpaqueAlpha(float alpha) { return alpha >= 254.5f / 255.f; }
 // A textured quad straight from the texture's pixels into the target with pixman, over `box`
 // (the quad's box on the target, within the clip); pixels of the box outside a turned quad
 // sample nothing (transparent).
-// The target as a pixman image, made on demand.
-pixman_image_t* targetImage(Renderer::State::Target& t) {
-    cairo_surface_flush(t.surface);
-    if (t.image == nullptr)
-        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width, t.height,
-                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
-                                           cairo_image_surface_get_stride(t.surface));
-    return t.image;
-}
-
 // A large picture of one colour all over (a dimming sheet) drawn upright, untinted: its box
 // gets that colour everywhere, edges included since they are padded, so it is a solid fill,
 // with no scaled copy to make or keep. False when the picture is not such a one.
@@ -783,24 +768,15 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
         composite::Source copy;
         copy.bits = scaled;
         composite::over(op, copy, masked ? &mask : nullptr, rowsOf(t.surface), 0, 0, box.x0, box.y0, w, h);
-    } else if (state.shortcuts) {
+    } else {
+        // Sampled straight; the reference draws it all on this thread.
         composite::Source sampled;
         sampled.bits = src;
         sampled.transform = &xf;
         sampled.filter = filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
         sampled.repeat = upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
-        composite::over(op, sampled, masked ? &mask : nullptr, rowsOf(t.surface), box.x0, box.y0, box.x0, box.y0, w, h);
-    } else if (pixman_image_t* target = targetImage(t)) {
-        // The reference: one composite on this thread.
-        pixman_image_set_transform(src, &xf);
-        pixman_image_set_filter(src, filterFor(m) == CAIRO_FILTER_NEAREST ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                                nullptr, 0);
-        pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-        pixman_image_t* maskImage = masked ? pixman_image_create_solid_fill(&mask.colour) : nullptr;
-        if (maskImage && mask.componentAlpha) pixman_image_set_component_alpha(maskImage, 1);
-        pixman_image_composite32(op, src, maskImage, target, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
-        if (maskImage) pixman_image_unref(maskImage);
-        pixman_image_set_transform(src, nullptr);
+        composite::over(op, sampled, masked ? &mask : nullptr, rowsOf(t.surface), box.x0, box.y0, box.x0, box.y0, w, h,
+                        state.shortcuts);
     }
     cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, w, h);
     if (sub) pixman_image_unref(src);
@@ -843,7 +819,7 @@ void prepareCopy(Renderer::State& state, Texture* texture, const Rect& tr, const
         state.drewScaled(texture);
         return;
     }
-    const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4u;
+    const size_t bytes = c.bytes();
     if (state.aheadBytes() + bytes > state.aheadBudget() || bytes > state.copyRoom()) return;
     pixman_image_t* full = b->imageFor(Color3B::white());
     cairo_matrix_t inv = m;

@@ -72,6 +72,8 @@ struct Texture::Backend {
         // copy goes (`givenUp`) and no other is made ahead until the quad changes.
         int coveredFrames = 0;
         bool givenUp = false;
+        // The memory the copy takes (or will take, made ahead).
+        size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4u; }
         void drop() {
             if (image) pixman_image_unref(image);
             if (ahead) ahead->cancel();

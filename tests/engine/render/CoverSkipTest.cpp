@@ -109,6 +109,19 @@ void expectSameFrame(const Case& c, int frames = 3) {
     EXPECT_EQ(reference.layersSkippedLastFrame(), 0u);
 }
 
+// Draws `scene` `frames` times in a row with `renderer`; each frame must equal the scene drawn
+// once by `reference`.
+void expectFramesLikeReference(eng::Renderer& renderer, eng::Renderer& reference, Node* scene, int w, int h,
+                               int frames) {
+    reference.renderScene(scene, w, h);
+    eng::Image expected = reference.frameImage();
+    for (int frame = 0; frame < frames; ++frame) {
+        renderer.renderScene(scene, w, h);
+        eng::Image drawn = renderer.frameImage();
+        EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
+    }
+}
+
 }  // namespace
 
 TEST(CoverSkip, FramesEqualDrawingEverything) {
@@ -362,14 +375,7 @@ TEST(ScaledCopy, LetGoWhenCoveredForLong) {
     EXPECT_EQ(copy.image, nullptr);
 
     cover->removeFromParent();
-    reference.renderScene(harness.scene(), w, h);
-    eng::Image expected = reference.frameImage();
-    for (int frame = 0; frame < 3; ++frame) {
-        renderer.renderScene(harness.scene(), w, h);
-        eng::Image drawn = renderer.frameImage();
-        EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected))
-            << "frame " << frame;
-    }
+    expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 3);
     EXPECT_NE(copy.image, nullptr) << "a copy again once shown";
     bg->removeFromParent();
     file->release();
@@ -411,13 +417,7 @@ TEST(ScaledCopy, OneColourPicturesAreFilledWithoutACopy) {
         s->setOpacity(c.opacity);
         s->setBlendFunc(c.blend);
         harness.scene()->addChild(s);
-        reference.renderScene(harness.scene(), w, h);
-        eng::Image expected = reference.frameImage();
-        for (int frame = 0; frame < 3; ++frame) {
-            renderer.renderScene(harness.scene(), w, h);
-            eng::Image drawn = renderer.frameImage();
-            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
-        }
+        expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 3);
         EXPECT_EQ(sheet->backend()->scaled.image, nullptr) << "no scaled copy";
         s->removeFromParent();
     }
@@ -464,13 +464,7 @@ TEST(ScaledCopy, KeepWithinTheirBudget) {
     renderer.setCopyBudget(static_cast<size_t>(w) * h * 4u + 1024u);
     auto expectSame = [&](const char* when) {
         SCOPED_TRACE(when);
-        reference.renderScene(harness.scene(), w, h);
-        eng::Image expected = reference.frameImage();
-        for (int frame = 0; frame < 3; ++frame) {
-            renderer.renderScene(harness.scene(), w, h);
-            eng::Image drawn = renderer.frameImage();
-            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
-        }
+        expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 3);
     };
     expectSame("both shown");
     EXPECT_NE(bgCopy.image, nullptr) << "drawn first, copied";
@@ -572,13 +566,7 @@ TEST(CoverSkip, ClippedDrawingEqualsDrawingStraight) {
         content->setScale(4.f);
         content->setPosition(w / 2.f + 10, h / 2.f - 5);
         clip->addChild(content);
-        reference.renderScene(harness.scene(), w, h);
-        eng::Image expected = reference.frameImage();
-        for (int frame = 0; frame < 2; ++frame) {
-            renderer.renderScene(harness.scene(), w, h);
-            eng::Image drawn = renderer.frameImage();
-            EXPECT_EQ(pixelBytes(drawn), pixelBytes(expected)) << "frame " << frame;
-        }
+        expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 2);
         harness.scene()->removeAllChildren();
     }
 }
