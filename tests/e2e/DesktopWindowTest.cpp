@@ -1,28 +1,33 @@
 // DesktopWindow: the desktop host in a real window under a virtual X server. A resized window
 // shows the whole frame, scaled with bars, and a click lands where the frame is drawn. Skipped
 // when Xvfb, xdotool or xwd is not installed.
+//
+// Nothing here is timed: the game runs on the wall clock, slower on a busy machine, so the test
+// waits for what it checks (the title, then the map, compared with frames of a headless run),
+// each wait bounded only so that a broken run ends.
 
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/render/Image.h"
 #include "host/desktop/FrameFit.h"
 #include "tests/e2e/HostProcess.h"
 
 namespace {
 
+using e2e::ChildProcess;
 using e2e::ProcessResult;
 using e2e::ScratchDir;
+using e2e::waitUntil;
 
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
 const std::string kDesktop = LUNAVELLE_DESKTOP_BIN;
@@ -35,8 +40,6 @@ std::string onPath(const std::string& program) {
         if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return dir + "/" + program;
     return "";
 }
-
-void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // A root-window dump of the X server in the XWD format, 24 or 32 bits a pixel (lines may be
 // padded beyond their pixels).
@@ -90,6 +93,40 @@ struct Screen {
     }
 };
 
+// Frames of a headless run at the window's size: the title once its start button is in, and
+// the map the button leads to.
+struct Reference {
+    eng::Image title, map;
+    eng::Vec2 start{-1, -1};  // the start button's centre in the frame, y up
+    eng::Rect startBox;       // its box in the frame's pictures (top-left origin)
+};
+
+Reference headlessFrames(const ScratchDir& dir) {
+    Reference ref;
+    ProcessResult r = e2e::runProcess(kHeadless, {"--size", "540x960", "--java", "builtin", "--script", "-"},
+                                      "wait 6\ndump tree title.json\nshot title.png\n"
+                                      "tap node **/start\nwait 6\nshot map.png\n",
+                                      dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ref.title.initWithFile(dir / "title.png");
+    ref.map.initWithFile(dir / "map.png");
+    rapidjson::Document tree;
+    tree.Parse(e2e::readFile(dir / "title.json").c_str());
+    std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& node) {
+        if (!node.IsObject() || ref.start.x >= 0) return;
+        if (std::string(node["name"].GetString()) == "start") {
+            const rapidjson::Value& w = node["world"];
+            ref.start = eng::Vec2((w[0].GetFloat() + w[2].GetFloat()) / 2, (w[1].GetFloat() + w[3].GetFloat()) / 2);
+            ref.startBox = eng::Rect(w[0].GetFloat(), kFrame.height - w[3].GetFloat(), w[2].GetFloat() - w[0].GetFloat(),
+                                     w[3].GetFloat() - w[1].GetFloat());
+            return;
+        }
+        for (const rapidjson::Value& child : node["children"].GetArray()) walk(child);
+    };
+    if (tree.IsObject()) walk(tree);
+    return ref;
+}
+
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,25 +134,20 @@ protected:
         xdotool = onPath("xdotool");
         xwd = onPath("xwd");
         if (xvfb.empty() || xdotool.empty() || xwd.empty()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-        for (int n = 60; n < 100 && display.empty(); ++n)
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display = ":" + std::to_string(n);
-        ASSERT_FALSE(display.empty());
-        server = std::thread([this] {
-            e2e::runProcess(xvfb, {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "", dir.path(), {},
-                            kServerSeconds);
-        });
-        const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) pause(0.05);
-        ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
+        // The server picks a free display itself and writes its number on standard output once
+        // it accepts connections, so parallel runs never race for one.
+        ASSERT_TRUE(server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "",
+                                 dir.path()));
+        ASSERT_TRUE(waitUntil([this] {
+            const std::string said = server.out();
+            if (said.find('\n') == std::string::npos) return !server.running();
+            display = ":" + said.substr(0, said.find('\n'));
+            return true;
+        })) << "Xvfb did not start";
+        ASSERT_FALSE(display.empty()) << "Xvfb: " << server.err();
     }
-    void TearDown() override {
-        if (game.joinable()) game.join();
-        if (server.joinable()) server.join();
-    }
-    ProcessResult x(const std::string& program, const std::vector<std::string>& args, double limit = 10) {
-        return e2e::runProcess(program, args, "", dir.path(), {"DISPLAY=" + display}, limit);
+    ProcessResult x(const std::string& program, const std::vector<std::string>& args) {
+        return e2e::runProcess(program, args, "", dir.path(), {"DISPLAY=" + display}, 120);
     }
     Screen shot() {
         ProcessResult r = x(xwd, {"-root", "-silent", "-out", dir / "screen.xwd"});
@@ -136,79 +168,114 @@ protected:
         }
         return g;
     }
+    // Resizes the window and waits until the server has it at that size.
+    std::vector<int> resize(int width, int height) {
+        x(xdotool, {"windowsize", windowId, std::to_string(width), std::to_string(height)});
+        std::vector<int> g;
+        waitUntil([&] {
+            g = geometry();
+            return g[2] == width && g[3] == height;
+        });
+        return g;
+    }
+    // How much of `frame`, drawn in the window at `g` as `fit` places it, the screen shows in
+    // the frame's box `box` (top-left origin, frame pixels; all of it when empty): the share of
+    // alike points among those of a grid where the frame is one colour around (so scaling
+    // cannot blur them); 0 with too few such points.
+    static double likeness(const Screen& screen, const std::vector<int>& g, const host::FrameFit& fit,
+                           const eng::Image& frame, eng::Rect box = {}) {
+        if (box.size.width <= 0) box = eng::Rect(0, 0, float(frame.getWidth()), float(frame.getHeight()));
+        auto level = [&](int x, int y, int shift) { return int(frame.pixelAt(x, y) >> shift & 0xff); };
+        auto flat = [&](int x, int y) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    for (int shift : {24, 16, 8})
+                        if (std::abs(level(x + dx, y + dy, shift) - level(x, y, shift)) > 6) return false;
+            return true;
+        };
+        int points = 0, alike = 0;
+        for (int gy = 1; gy < 40; ++gy)
+            for (int gx = 1; gx < 24; ++gx) {
+                const int fx = int(box.origin.x + gx * box.size.width / 24);
+                const int fy = int(box.origin.y + gy * box.size.height / 40);
+                if (!flat(fx, fy)) continue;
+                ++points;
+                const std::vector<int> c = screen.at(g[0] + int(fit.left + (fx + 0.5f) * fit.scale),
+                                                     g[1] + int(fit.top + (fy + 0.5f) * fit.scale));
+                alike += std::abs(c[0] - level(fx, fy, 24)) < 40 && std::abs(c[1] - level(fx, fy, 16)) < 40 &&
+                         std::abs(c[2] - level(fx, fy, 8)) < 40;
+            }
+        return points >= 40 ? double(alike) / points : 0;
+    }
+    // Nine points in ten alike, all over and in `part`.
+    static bool shows(const Screen& screen, const std::vector<int>& g, const host::FrameFit& fit,
+                      const eng::Image& frame, eng::Rect part = {}) {
+        return likeness(screen, g, fit, frame) >= 0.9 &&
+               (part.size.width <= 0 || likeness(screen, g, fit, frame, part) >= 0.9);
+    }
+    // Waits until the screen shows `frame`; the last screen taken.
+    Screen waitToShow(const std::vector<int>& g, const host::FrameFit& fit, const eng::Image& frame,
+                      eng::Rect part = {}) {
+        Screen screen;
+        waitUntil([&] {
+            screen = shot();
+            return shows(screen, g, fit, frame, part);
+        });
+        return screen;
+    }
 
-    static constexpr double kServerSeconds = 22;  // outlives the game's run
     ScratchDir dir;
+    ChildProcess server, game;
     std::string xvfb, xdotool, xwd, display, windowId;
-    std::thread server, game;
 };
 
-// The start button's centre in the frame, from a headless run at the same size and time.
-eng::Vec2 startButtonAt(const ScratchDir& dir) {
-    ProcessResult r = e2e::runProcess(kHeadless, {"--size", "540x960", "--script", "-"},
-                                      "wait 6\ndump tree title.json\n", dir.path());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    rapidjson::Document tree;
-    tree.Parse(e2e::readFile(dir / "title.json").c_str());
-    eng::Vec2 found(-1, -1);
-    std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& node) {
-        if (!node.IsObject() || found.x >= 0) return;
-        if (std::string(node["name"].GetString()) == "start") {
-            const rapidjson::Value& w = node["world"];
-            found = eng::Vec2((w[0].GetFloat() + w[2].GetFloat()) / 2, (w[1].GetFloat() + w[3].GetFloat()) / 2);
-            return;
-        }
-        for (const rapidjson::Value& child : node["children"].GetArray()) walk(child);
-    };
-    if (tree.IsObject()) walk(tree);
-    return found;
-}
-
 TEST_F(DesktopWindowTest, AResizedWindowShowsTheWholeFrameAndClicksLandWhereItIsDrawn) {
-    const eng::Vec2 start = startButtonAt(dir);
-    ASSERT_GE(start.x, 0) << "no start button on the title";
+    const Reference ref = headlessFrames(dir);
+    ASSERT_GE(ref.start.x, 0) << "no start button on the title";
+    ASSERT_FALSE(ref.title.isEmpty() || ref.map.isEmpty());
 
-    game = std::thread([this] {
-        ProcessResult r = e2e::runProcess(kDesktop, {"--size", "540x960", "--java", "builtin", "--data", dir / "data"},
-                                          "", dir.path(), {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, 19);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-    });
-    ProcessResult search = x(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Lunavelle"}, 15);
+    ASSERT_TRUE(game.start(kDesktop, {"--size", "540x960", "--java", "builtin", "--data", dir / "data"}, "",
+                           dir.path(), {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}));
+    ProcessResult search = x(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Lunavelle"});
     std::stringstream(search.out) >> windowId;
-    ASSERT_FALSE(windowId.empty()) << "no window: " << search.err;
+    ASSERT_FALSE(windowId.empty()) << "no window: " << search.err << game.err();
 
-    x(xdotool, {"windowsize", windowId, "800", "700"});
-    pause(6.5);  // the title has filled and its start button is in
-    std::vector<int> g = geometry();
+    std::vector<int> g = resize(800, 700);
     ASSERT_EQ(g[2], 800);
     ASSERT_EQ(g[3], 700);
     const host::FrameFit fit = host::FrameFit::of(kFrame, eng::Size(800, 700));
-    Screen title = shot();
+    // The title, its start button in, scaled into the middle of the window with a bar each side.
+    Screen title = waitToShow(g, fit, ref.title, ref.startBox);
+    ASSERT_TRUE(shows(title, g, fit, ref.title, ref.startBox)) << "the title did not come up (" << likeness(title, g, fit, ref.title) << " alike, its start button "
+        << likeness(title, g, fit, ref.title, ref.startBox) << "): " << game.err();
     EXPECT_TRUE(title.black(g[0] + 20, g[1] + 350)) << "left bar";
     EXPECT_TRUE(title.black(g[0] + 780, g[1] + 350)) << "right bar";
     // Inside the drawn frame, near each of its corners, the title shows.
     for (const auto& [fx, fy] : {std::pair{0.03f, 0.03f}, {0.97f, 0.03f}, {0.03f, 0.97f}, {0.97f, 0.97f}})
         EXPECT_FALSE(title.black(g[0] + int(fit.left + fx * fit.width), g[1] + int(fit.top + fy * fit.height)))
             << fx << ", " << fy;
-    const std::vector<int> titleCentre = title.at(g[0] + 400, g[1] + 350);
 
-    // A click on the start button as drawn in the resized window starts the game: 2 s later the
-    // curtain falls and the map comes up.
-    const int cx = int(fit.left + start.x * fit.scale), cy = int(fit.top + (kFrame.height - start.y) * fit.scale);
+    // A click on the start button as drawn in the resized window starts the game: the curtain
+    // falls and the map comes up.
+    const int cx = int(fit.left + ref.start.x * fit.scale);
+    const int cy = int(fit.top + (kFrame.height - ref.start.y) * fit.scale);
     x(xdotool, {"mousemove", "--window", windowId, std::to_string(cx), std::to_string(cy), "click", "1"});
-    pause(6);
-    Screen map = shot();
-    EXPECT_NE(map.at(g[0] + 400, g[1] + 350), titleCentre) << "the map did not come up";
+    Screen map = waitToShow(g, fit, ref.map);
+    EXPECT_TRUE(shows(map, g, fit, ref.map)) << "the map did not come up (" << likeness(map, g, fit, ref.map) << " alike; "
+                                         << likeness(map, g, fit, ref.title) << " like the title): " << game.err();
 
     // Back at the launch size, the frame fills the window again (the map's banner strip along
     // the bottom is dark, so the check keeps to the top and the sides).
-    x(xdotool, {"windowsize", windowId, "540", "960"});
-    pause(1);
-    g = geometry();
+    g = resize(540, 960);
     ASSERT_EQ(g[2], 540);
-    Screen again = shot();
+    const host::FrameFit whole = host::FrameFit::of(kFrame, eng::Size(540, 960));
+    Screen again = waitToShow(g, whole, ref.map);
     for (const auto& [px, py] : {std::pair{3, 3}, {536, 3}, {3, 480}, {536, 480}})
         EXPECT_FALSE(again.black(g[0] + px, g[1] + py)) << px << ", " << py;
+
+    // Closed (SIGTERM reaches SDL as a quit), the game ends cleanly.
+    ProcessResult r = game.stop();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 }  // namespace

@@ -29,9 +29,19 @@ void writeAll(const std::string& path, const std::string& data) {
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::string& workDir,
                          const std::vector<std::string>& env, double terminateAfterSeconds) {
-    // Standard streams go through files: no pipe can fill up and stall either side.
-    ScratchDir io;
-    std::string in = io / "stdin", out = io / "stdout", err = io / "stderr";
+    ChildProcess child;
+    if (!child.start(program, args, input, workDir, env)) return {};
+    return child.wait(terminateAfterSeconds);
+}
+
+ChildProcess::~ChildProcess() {
+    if (_pid > 0 && !_reaped) stop(5);
+}
+
+bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input, const std::string& workDir, const std::vector<std::string>& env) {
+    _io = std::make_unique<ScratchDir>();
+    std::string in = *_io / "stdin", out = *_io / "stdout", err = *_io / "stderr";
     writeAll(in, input);
 
     // Everything the child needs is built before the fork.
@@ -45,7 +55,6 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
     envp.push_back(nullptr);
 
-    ProcessResult result;
     pid_t pid = ::fork();
     if (pid == 0) {
         int fdIn = ::open(in.c_str(), O_RDONLY);
@@ -58,24 +67,55 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
-    if (pid < 0) return result;
-    int status = 0;
-    bool reaped = false;
-    if (terminateAfterSeconds > 0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(terminateAfterSeconds);
-        while (!reaped && std::chrono::steady_clock::now() < deadline) {
-            reaped = ::waitpid(pid, &status, WNOHANG) == pid;
-            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!reaped) ::kill(pid, SIGTERM);
+    _pid = pid;
+    _reaped = false;
+    return pid > 0;
+}
+
+bool ChildProcess::running() {
+    if (_pid <= 0 || _reaped) return false;
+    _reaped = ::waitpid(_pid, &_status, WNOHANG) == _pid;
+    return !_reaped;
+}
+
+std::string ChildProcess::out() const { return _io ? readFile(*_io / "stdout") : ""; }
+std::string ChildProcess::err() const { return _io ? readFile(*_io / "stderr") : ""; }
+
+ProcessResult ChildProcess::wait(double seconds) {
+    if (_pid <= 0) return {};
+    if (seconds > 0 && !waitUntil([this] { return !running(); }, seconds)) return stop(30);
+    while (!_reaped) {
+        if (::waitpid(_pid, &_status, 0) == _pid) _reaped = true;
+        else if (errno != EINTR) return {};
     }
-    while (!reaped && ::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return result;
+    return finish(_status);
+}
+
+ProcessResult ChildProcess::stop(double graceSeconds) {
+    if (_pid <= 0) return {};
+    if (running()) ::kill(_pid, SIGTERM);
+    if (!waitUntil([this] { return !running(); }, graceSeconds) && running()) {
+        ::kill(_pid, SIGKILL);
+        return wait();
     }
+    return finish(_status);
+}
+
+ProcessResult ChildProcess::finish(int status) {
+    ProcessResult result;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = readFile(out);
-    result.err = readFile(err);
+    result.out = out();
+    result.err = err();
     return result;
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 ScratchDir::ScratchDir() {
@@ -102,7 +142,7 @@ PromotionServer::PromotionServer(const ScratchDir& dir) : _db(dir / "promo.sqlit
     _pid = pid;
     if (pid < 0) return;
     // Its first line says where it listens.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const std::string marker = "listening on ";
     while (_url.empty() && std::chrono::steady_clock::now() < until) {
         const std::string said = readFile(out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,44 @@ private:
     std::string _path;
 };
 
+// A process that runs beside the test until it ends or is stopped: its standard streams go
+// through files (no pipe can fill up and stall either side), readable while it runs.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();  // stops it (SIGTERM, then SIGKILL) if it still runs
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts `program` as runProcess does; false when it could not be started.
+    bool start(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+               const std::string& workDir, const std::vector<std::string>& env = {});
+    bool running();
+    // What it has written so far.
+    std::string out() const;
+    std::string err() const;
+    // Waits for it to end; after `seconds` (> 0) it is sent SIGTERM, and SIGKILL 30 s later.
+    ProcessResult wait(double seconds = 0);
+    // Sends SIGTERM and waits for it to end (SIGKILL after `graceSeconds`).
+    ProcessResult stop(double graceSeconds = 60);
+
+private:
+    ProcessResult finish(int status);
+
+    std::unique_ptr<ScratchDir> _io;
+    int _pid = -1;
+    bool _reaped = false;
+    int _status = 0;
+};
+
+// Polls `done` every 20 ms until it holds or `seconds` of wall-clock time have passed; true
+// when it held. The deadline is only a bound for a test that would otherwise hang: on a busy
+// machine the wait simply lasts longer.
+bool waitUntil(const std::function<bool()>& done, double seconds = 120);
+
 // lunavelle-server on a free loopback port with a fresh database in `dir` seeded from the
 // sample data (its standard output and log beside it); stopped with SIGTERM when it goes.
-// url() is empty when it did not say where it listens within 20 s.
+// url() is empty when it did not say where it listens within 60 s.
 class PromotionServer {
 public:
     explicit PromotionServer(const ScratchDir& dir);

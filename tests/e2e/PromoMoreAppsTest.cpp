@@ -41,9 +41,9 @@ protected:
     }
     void play(const std::string& script) { e2e::playScript(game, script); }
     // The server answers in real time while frames run as fast as they can: the player waits
-    // until the interstitial feed has its advert and every picture of it (at most 20 s).
+    // until the interstitial feed has its advert and every picture of it (at most 60 s).
     bool waitForTheAdvertsPictures() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         game::ADChaYeManager* feed = game::ADChaYeManager::getInstance();
         auto complete = [feed] {
             if (feed->getAdverts().empty() || !feed->isDownloadIdle()) return false;
@@ -115,13 +115,22 @@ TEST_F(PromoMoreApps, TheTitlesMoreGamesButtonOpensTheMoreAppsPageAndItsAdvertOp
          "wait 0.5\n");
     EXPECT_EQ(panel->getParent(), nullptr);
     keep.reset();
-    game.shutdown();
 
-    // The server recorded the impression and the click of the advert whose page was opened.
-    const auto clicks = test::query(server.db(), "SELECT advert_code FROM reports WHERE endpoint = 'click'");
+    // The server records the impression and the click of the advert whose page was opened: the
+    // reports travel in real time, so frames run until the click is there (at most 60 s).
+    const std::string clicked = "SELECT advert_code FROM reports WHERE endpoint = 'click'";
+    const std::string impression = "SELECT 1 FROM reports WHERE endpoint = 'advertSuccess'";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((test::query(server.db(), clicked).empty() || test::query(server.db(), impression).empty()) &&
+           std::chrono::steady_clock::now() < until) {
+        play("wait 0.1\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    game.shutdown();
+    const auto clicks = test::query(server.db(), clicked);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0][0], iosId == "org.lunavelle.bakery" ? "ADV101" : "ADV102") << iosId;
-    EXPECT_FALSE(test::query(server.db(), "SELECT 1 FROM reports WHERE endpoint = 'advertSuccess'").empty());
+    EXPECT_FALSE(test::query(server.db(), impression).empty());
 }
 
 }  // namespace
