@@ -114,8 +114,9 @@ Node* LayoutLoader::createNode(const LayoutDocument& doc) {
 
 Node* LayoutLoader::createNode(const std::string& file) {
     LayoutDocument doc;
-    if (!load(file, doc)) return Node::create();
-    return createNode(doc);
+    Node* root = load(file, doc) ? createNode(doc) : Node::create();
+    root->setSourceFile(file);
+    return root;
 }
 
 LayoutTimeline* LayoutLoader::createTimeline(const std::string& file) {
