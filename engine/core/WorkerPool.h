@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,6 +35,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _ready;
     std::deque<std::function<void()>> _jobs;
+    std::atomic<size_t> _queued{0};  // _jobs.size(), read without the lock
+    size_t _sleeping = 0;            // workers waiting on _ready
     bool _started = false;
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/AffineBlit.h"
 #include "engine/render/Composite.h"
 #include "engine/render/Image.h"
@@ -525,9 +526,10 @@ Box texturePart(const Rect& tr, int tw, int th) {
             std::min(th, static_cast<int>(std::ceil(tr.getMaxY())))};
 }
 
-// A quad through the renderer's own bilinear blit, tint and alpha included.
+// A quad through the renderer's own bilinear blit, tint and alpha included; a large one
+// with `spread` in bands of rows over the workers (each pixel is computed on its own).
 void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect& tr, const cairo_matrix_t& m, bool add,
-                    const Color4F& tint, float alpha, const Box& box) {
+                    const Color4F& tint, float alpha, const Box& box, bool spread) {
     cairo_matrix_t inv = m;
     if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
     int tw = b->width(), th = b->height();
@@ -542,8 +544,17 @@ void drawTurnedQuad(Renderer::State::Target& t, Texture::Backend* b, const Rect&
     if (src.data == nullptr || dst.data == nullptr) return;
     auto fixed = [](float v) { return static_cast<uint32_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 256.f)); };
     uint32_t mul[4] = {fixed(tint.r * alpha), fixed(tint.g * alpha), fixed(tint.b * alpha), fixed(alpha)};
-    blit::drawAffine(src, sx0, sy0, sx1, sy1, blit::Inverse{inv.xx, inv.xy, inv.x0, inv.yx, inv.yy, inv.y0}, dst,
-                     box.x0, box.y0, box.x1, box.y1, add ? blit::Mode::Add : blit::Mode::Over, mul);
+    const blit::Inverse inverse{inv.xx, inv.xy, inv.x0, inv.yx, inv.yy, inv.y0};
+    const blit::Mode mode = add ? blit::Mode::Add : blit::Mode::Over;
+    auto rows = [&](int row0, int row1) {
+        blit::drawAffine(src, sx0, sy0, sx1, sy1, inverse, dst, box.x0, box.y0 + row0, box.x1, box.y0 + row1, mode, mul);
+    };
+    constexpr long long kSpreadPixels = 96 * 1024;
+    constexpr int kMinRows = 32;
+    if (spread && static_cast<long long>(box.x1 - box.x0) * (box.y1 - box.y0) >= kSpreadPixels)
+        WorkerPool::getInstance().spreadRows(box.y1 - box.y0, kMinRows, rows);
+    else
+        rows(0, box.y1 - box.y0);
     cairo_surface_mark_dirty_rectangle(t.surface, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
@@ -717,7 +728,7 @@ void drawQuadFast(Renderer::State& state, Renderer::State::Target& t, Texture* t
     // Turned quads, and tinted ones drawn over (particles change colour all the time, which
     // would mean a tinted copy of the picture per colour), go through the own blit.
     if ((!upright || (!white && op == PIXMAN_OP_OVER)) && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD)) {
-        drawTurnedQuad(t, b, tr, m, op == PIXMAN_OP_ADD, tint, alpha, box);
+        drawTurnedQuad(t, b, tr, m, op == PIXMAN_OP_ADD, tint, alpha, box, state.shortcuts);
         return;
     }
     // Light adds per channel, so a component mask tints it without a tinted copy.

@@ -571,6 +571,35 @@ TEST(CoverSkip, ClippedDrawingEqualsDrawingStraight) {
     }
 }
 
+// Large turned quads, plain, tinted and faded, or additive, drawn in bands over the workers,
+// equal drawing them on one thread.
+TEST(CoverSkip, TurnedQuadsInBandsEqualDrawingStraight) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    placed(harness.scene(), 0, 0, w, h);
+    const struct {
+        float rotation;
+        eng::Color3B colour;
+        uint8_t opacity;
+        bool additive;
+    } quads[] = {{20.f, eng::Color3B::white(), 255, false},
+                 {-35.f, eng::Color3B(255, 120, 40), 200, false},
+                 {75.f, eng::Color3B(90, 200, 255), 160, true}};
+    for (const auto& q : quads) {
+        Sprite* s = picture(100, 80, 220);
+        s->setScale(3.5f);
+        s->setRotation(q.rotation);
+        s->setPosition(w / 2.f + q.rotation, h / 2.f);
+        s->setColor(q.colour);
+        s->setOpacity(q.opacity);
+        if (q.additive) s->setBlendFunc(eng::BlendFunc::additive());
+        harness.scene()->addChild(s);
+    }
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 2);
+}
+
 // A layer's surface is used again frame after frame: it is cleared before drawing unless the
 // first drawing into it paints all of it opaque, so nothing of an earlier frame shows through.
 TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
