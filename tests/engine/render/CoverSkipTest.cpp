@@ -489,6 +489,20 @@ TEST(ScaledCopy, KeepWithinTheirBudget) {
     shown->removeFromParent();
     expectSame("the background uncovered");
     EXPECT_NE(bgCopy.image, nullptr) << "a copy again once it shows";
+
+    // A layer shares the budget: a clipping node over half the window leaves too little room
+    // for the background's copy, which goes at once; without it the copy comes back.
+    Sprite* stencil = picture(100, 75, 200);
+    stencil->setScale(2.f);
+    stencil->setPosition(w / 2.f, h / 2.f);
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    placed(clip, 0, 0, w, h, 180);
+    harness.scene()->addChild(clip);
+    expectSame("a clipping node's layers over the background");
+    EXPECT_EQ(bgCopy.image, nullptr) << "the layers took the room";
+    clip->removeFromParent();
+    expectSame("the clipping node gone");
+    EXPECT_NE(bgCopy.image, nullptr);
     harness.scene()->removeAllChildren();
     cache.removeAllTextures();
 }
