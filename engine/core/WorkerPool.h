@@ -9,7 +9,7 @@
 namespace eng {
 
 // A few threads for work that touches no engine state: decoding, scaling, compositing and
-// writing pictures, and nothing else.
+// writing pictures, and reading the font library's configuration, and nothing else.
 // Everything the game sees (nodes, textures, callbacks) stays on the main thread; a job only
 // fills memory that its submitter waits for. Jobs start in the order given. The threads are
 // made on the first submit and live for the rest of the process.
