@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/render/PixelMemory.h"
 
 // How layer surfaces are kept.
@@ -12,11 +13,14 @@
 // composited reads nothing outside its box. Cairo knows where the pixels lie through the
 // surface's device offset, and the pixman paths through the box (composite::Rows). Layers given
 // back go to a small pool for the next frame, since a scene draws the same groups frame after
-// frame: a pooled surface serves a box that fits in it without wasting more than a quarter of
-// it, with its pixels as they were (the group clears its box unless its first drawing paints
-// it whole). What a frame did not take from the pool is freed at its end, so a scene that no
-// longer shows a group costs no memory for it. A new surface is a little larger than its box
-// (whole blocks of 32 pixels), so that a box that moves or grows by a few pixels still fits.
+// frame: a pooled surface serves a box that fits in it and takes at least half of it, with its
+// pixels as they were (the group clears its box unless its first drawing paints it whole),
+// since fresh memory costs a page fault per page on its first touch, which takes longer than
+// drawing into it; a new surface has its pages given memory on a worker (populate) rather
+// than by the faults of the thread that draws. What a frame did not take from the pool is freed at its end, so a scene
+// that no longer shows a group costs no memory for it. A new surface is a little larger than
+// its box (whole blocks of 32 pixels), so that a box that moves or grows by a few pixels
+// still fits.
 
 namespace eng::render {
 
@@ -50,7 +54,7 @@ Surface LayerPool::take(const Box& box, bool* fresh) {
     for (size_t i = 0; i < _pool.size(); ++i) {
         const int pw = cairo_image_surface_get_width(_pool[i].surface), ph = cairo_image_surface_get_height(_pool[i].surface);
         const long long area = static_cast<long long>(pw) * ph;
-        if (pw < w || ph < h || area > need + need / 4 + kBlock * kBlock * 4) continue;
+        if (pw < w || ph < h || area > 2 * need + kBlock * kBlock * 4) continue;
         if (best == _pool.size() || area < bestArea) {
             best = i;
             bestArea = area;
@@ -71,6 +75,18 @@ Surface LayerPool::take(const Box& box, bool* fresh) {
     const int x0 = box.empty() ? 0 : box.x0, y0 = box.empty() ? 0 : box.y0;
     cairo_surface_set_device_offset(s, -x0, -y0);
     return {s, {x0, y0, x0 + cairo_image_surface_get_width(s), y0 + cairo_image_surface_get_height(s)}};
+}
+
+void LayerPool::populate(const Surface& surface) {
+    constexpr size_t kPopulateFrom = 256 * 1024;
+    cairo_surface_t* s = surface.s;
+    if (s == nullptr || bytesOf(s) < kPopulateFrom) return;
+    // The job keeps the surface; it changes no pixel, so drawing may go on meanwhile.
+    cairo_surface_reference(s);
+    WorkerPool::getInstance().submit([s] {
+        pixels::populate(cairo_image_surface_get_data(s), bytesOf(s));
+        cairo_surface_destroy(s);
+    });
 }
 
 void LayerPool::giveBack(Surface surface) {

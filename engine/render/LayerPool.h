@@ -23,6 +23,9 @@ public:
     // a pooled one when one fits (its pixels left as they were), else a new transparent one
     // (`fresh`). Never null; an empty box gets a one-pixel surface.
     Surface take(const Box& box, bool* fresh);
+    // Gives a new surface's pages their memory on a worker thread, ahead of the drawing that
+    // would touch them one by one.
+    void populate(const Surface& surface);
     // A surface taken and no longer drawn with.
     void giveBack(Surface surface);
     // A frame is done: pooled surfaces that were not used in it are let go.

@@ -158,6 +158,18 @@ void discard(void* from, size_t bytes) {
     if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
+bool populate(void* from, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t start = reinterpret_cast<uintptr_t>(from) / page * page, end = reinterpret_cast<uintptr_t>(from) + bytes;
+    return start < end && madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)from;
+    (void)bytes;
+    return false;
+#endif
+}
+
 cairo_surface_t* newSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);

@@ -26,6 +26,11 @@ void tick();
 // Hands the whole pages within `bytes` from `from` back to the system: they cost no memory
 // until touched again and then read as zero. For pixel rows whose contents no longer matter.
 void discard(void* from, size_t bytes);
+// Gives every page within `bytes` from `from` its memory now, as a first write would, without
+// changing what it holds: the first touch of each page costs a fault, which a thread that
+// draws would otherwise pay. Safe while another thread writes the pixels; false when the
+// system cannot do it.
+bool populate(void* from, size_t bytes);
 
 // A new ARGB32 image surface on such memory, transparent; null on failure.
 cairo_surface_t* newSurface(int width, int height);

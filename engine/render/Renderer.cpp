@@ -210,10 +210,12 @@ void Renderer::State::materialize(Target& t, const Box& first, bool opaque) {
     bool fresh = false;
     t.surface = layers.take(t.groupBox, &fresh);
     if (layers.bytes() > copies.layerBytes) {
-        // Layers share the copies' budget: room is made at once.
+        // Layers share the copies' budget: room is made at once, before the new pages take
+        // memory.
         copies.layerBytes = layers.bytes();
         copies.keepWithinBudget();
     }
+    if (fresh && shortcuts) layers.populate(t.surface);
     t.cr = cairo_create(t.surface.s);
     cairo_rectangle(t.cr, t.groupBox.x0, t.groupBox.y0, t.groupBox.width(), t.groupBox.height());
     cairo_clip(t.cr);

@@ -23,3 +23,16 @@ TEST(PixelMemory, RecycledBlocksComeBackZeroed) {
         eng::pixels::release(again);
     }
 }
+
+// Giving a block's pages their memory ahead changes none of its bytes, written or not.
+TEST(PixelMemory, PopulatingKeepsWhatTheBlockHolds) {
+    const size_t bytes = (size_t{1} << 20) + 4 * 333;
+    uint8_t* block = eng::pixels::allocate(bytes, true);
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 0; i < bytes / 2; ++i) block[i] = static_cast<uint8_t>(i * 7);
+    eng::pixels::populate(block, bytes);
+    size_t wrong = 0;
+    for (size_t i = 0; i < bytes; ++i) wrong += block[i] != (i < bytes / 2 ? static_cast<uint8_t>(i * 7) : 0);
+    EXPECT_EQ(wrong, 0u);
+    eng::pixels::release(block);
+}
