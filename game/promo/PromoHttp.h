@@ -49,7 +49,8 @@ std::string formBody(const Fields& fields);
 // no server is set.
 bool post(const std::string& endpoint, const std::string& body, const std::string& tag,
           eng::HttpClient::Callback callback = {});
-// GETs a picture, tag "http_downAD" unless another is given.
+// GETs a picture, tag "http_downAD" unless another is given. The engine decodes a good reply
+// off the main thread, within kPictureBudget, before the callback runs (pictureOf).
 void getPicture(const std::string& url, eng::HttpClient::Callback callback);
 void getPicture(const std::string& url, const std::string& tag, eng::HttpClient::Callback callback);
 
@@ -87,10 +88,13 @@ Fields advertListFields();
 // The same, encoded as a body.
 std::string advertListBody();
 
-// Decodes a picture reply; an undecodable body, or one that would take the pictures kept
-// beyond kPictureBudget, gives an empty picture. Its bytes count against the budget for as
-// long as the picture lives.
+// Decodes a picture reply here; an undecodable body, or one that would take the pictures kept
+// beyond kPictureBudget, gives an empty picture (the size is checked before any pixel is
+// decoded). Its bytes count against the budget for as long as the picture lives.
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes);
+// The picture of a reply to getPicture, decoded off the main thread as it came; a reply made
+// some other way is decoded here, by decodePicture.
+std::shared_ptr<eng::Image> pictureOf(const eng::HttpResponse& response);
 // Bytes of decoded pictures alive now.
 size_t keptPictureBytes();
 
