@@ -130,22 +130,17 @@ size_t pngRawBytes(const PngHeader& h) {
 }
 
 // The chunks, whole, up to a whole end chunk (a file cut short is refused without inflating
-// anything), with the compressed pixel data all together within what the rows can need; and
-// whether a transparency chunk comes before that data.
-bool pngChunksWithinBounds(const uint8_t* data, size_t size, const PngHeader& header, bool* transparency) {
+// anything), with the compressed pixel data all together within what the rows can need.
+bool pngChunksWithinBounds(const uint8_t* data, size_t size, const PngHeader& header) {
     const size_t most = kMaxPngDataFor(pngRawBytes(header));
     size_t idat = 0;
-    bool seenData = false;
     for (size_t at = 8; at + 12 <= size;) {
         const size_t length = be32(data + at);
         if (length > size - at - 12) return false;
         const uint8_t* type = data + at + 4;
         if (std::memcmp(type, "IDAT", 4) == 0) {
-            seenData = true;
             idat += length;
             if (idat > most) return false;
-        } else if (std::memcmp(type, "tRNS", 4) == 0 && !seenData && transparency) {
-            *transparency = true;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             return true;
         }
@@ -201,10 +196,10 @@ struct PngReader {
 };
 
 // The header from the bytes, within the size limits and with its pixel data within bounds.
-bool pngAcceptable(const uint8_t* data, size_t size, bool* transparency = nullptr) {
+bool pngAcceptable(const uint8_t* data, size_t size) {
     PngHeader header;
     return pngHeaderOf(data, size, header) && sizeAllowed(header.width, header.height) &&
-           pngChunksWithinBounds(data, size, header, transparency);
+           pngChunksWithinBounds(data, size, header);
 }
 
 bool allowed(const Limits& limits, size_t bytes) { return !limits.allow || limits.allow(bytes); }
@@ -392,12 +387,17 @@ bool pngToSurface(const uint8_t* data, size_t size, Surface& out, const Limits& 
 
 bool pngSize(const uint8_t* data, size_t size, int& width, int& height, bool& opaque) {
     PngHeader header;
-    bool transparency = false;
-    if (!pngHeaderOf(data, size, header) || !pngAcceptable(data, size, &transparency)) return false;
+    if (!pngHeaderOf(data, size, header) || !sizeAllowed(header.width, header.height)) return false;
     width = static_cast<int>(header.width);
     height = static_cast<int>(header.height);
     // Without an alpha channel, opaque unless a transparency chunk comes before the pixels.
-    opaque = (header.colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency;
+    opaque = (header.colorType & PNG_COLOR_MASK_ALPHA) == 0;
+    for (size_t at = 8; opaque && at + 8 <= size;) {
+        const uint32_t length = be32(data + at);
+        if (std::memcmp(data + at + 4, "tRNS", 4) == 0) opaque = false;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) break;
+        at += 12 + static_cast<size_t>(length);
+    }
     return true;
 }
 
