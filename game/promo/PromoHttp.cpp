@@ -46,7 +46,7 @@ bool isHttpUrl(const std::string& url) {
 }
 
 bool isPackageId(const std::string& id) {
-    if (id.empty()) return false;
+    if (id.empty() || id.size() > kMaxPackageIdLength) return false;
     for (unsigned char c : id) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
         if (!ok) return false;
@@ -56,6 +56,7 @@ bool isPackageId(const std::string& id) {
 
 bool isStoreLink(const std::string& link) {
     if (isHttpUrl(link)) {
+        if (link.size() > kMaxStoreLinkLength) return false;
         for (unsigned char c : link)
             if (c <= ' ' || c == 0x7f) return false;
         return true;

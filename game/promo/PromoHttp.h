@@ -34,11 +34,14 @@ constexpr size_t kPictureBudget = 64u * 1024u * 1024u;
 std::string serverUrl();
 // "http://" or "https://" followed by something.
 bool isHttpUrl(const std::string& url);
-// Letters, digits, "_" and "." only, and at least one.
+// The longest package id and store link handed to the Java part.
+constexpr size_t kMaxPackageIdLength = 255;
+constexpr size_t kMaxStoreLinkLength = 2048;
+// Letters, digits, "_" and "." only, at least one and at most kMaxPackageIdLength.
 bool isPackageId(const std::string& id);
 // What the Java part may be asked to open for a promoted app or advert: a package id
-// (letters, digits, "_" and "." only) or an http or https store link without spaces or
-// control characters.
+// (as isPackageId) or an http or https store link without spaces or control characters, of
+// at most kMaxStoreLinkLength.
 bool isStoreLink(const std::string& link);
 
 using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/base/Utf8.h"
 #include "server/src/FormBody.h"
 
 namespace server {
@@ -21,44 +22,8 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr int kBannerType = 3;
 constexpr int kFullAdvertType = 1;
 
-// The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
-// U+FFFD, so that whatever a request or the database holds, a reply is valid JSON.
-std::string validUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        size_t length = 0;
-        unsigned int lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-        if (c < 0x80) length = 1;
-        else if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c == 0xE0) length = 3, lo = 0xA0;
-        else if (c >= 0xE1 && c <= 0xEC) length = 3;
-        else if (c == 0xED) length = 3, hi = 0x9F;
-        else if (c >= 0xEE && c <= 0xEF) length = 3;
-        else if (c == 0xF0) length = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) length = 4;
-        else if (c == 0xF4) length = 4, hi = 0x8F;
-        bool ok = length != 0 && i + length <= n;
-        for (size_t k = 1; ok && k < length; ++k) {
-            const unsigned char b = s[i + k];
-            ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        }
-        if (ok) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
 void key(Writer& w, const char* name, const std::string& value) {
-    const std::string valid = validUtf8(value);
+    const std::string valid = eng::validUtf8(value);
     w.Key(name);
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
