@@ -4,13 +4,14 @@
 // bombs, surplus pixel data, headers claiming huge sizes) and progressive JPEGs with their
 // last scan repeated.
 
-#include <jpeglib.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "tests/engine/render/JpegEncode.h"
 
 namespace hostile {
 
@@ -100,37 +101,15 @@ inline std::string claiming(uint32_t w, uint32_t h) {
     return signature() + ihdr(w, h) + chunk("IDAT", deflated(std::string(4096, '\0'))) + chunk("IEND", "");
 }
 
-// A grey `side` x `side` progressive JPEG whose last scan is repeated until it has `scans`.
+// A grey `side` x `side` progressive JPEG whose last scan is repeated until it has `scans`
+// (libjpeg's progression for grey has 6).
 inline std::string scanBomb(int side, int scans) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(side);
-    cinfo.image_height = static_cast<JDIMENSION>(side);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_simple_progression(&cinfo);
-    const int written = cinfo.num_scans;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(side), 128);
-    for (int y = 0; y < side; ++y) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
+    const std::string bytes = picturetest::encodeJpeg(side, side, 1, std::vector<uint8_t>(size_t(side) * side, 128), 75, true);
     const size_t end = bytes.rfind("\xff\xd9");
     const size_t last = bytes.rfind("\xff\xda");
     const std::string scan = bytes.substr(last, end - last);
     std::string repeated;
-    for (int i = written; i < scans; ++i) repeated += scan;
+    for (int i = 6; i < scans; ++i) repeated += scan;
     return bytes.substr(0, end) + repeated + "\xff\xd9";
 }
 
