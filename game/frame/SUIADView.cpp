@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "game/frame/SUIView.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void SUIADView::serveInDrawingOrder() {
     eng::EventDispatcher& dispatcher = eng::Engine::getInstance().getEventDispatcher();
     int below = INT_MAX;
     for (SUIADView* panel : SUIADView::getPanelsUp()) {
-        eng::EventListenerTouchOneByOne* listener = panel->touchListener;
+        eng::EventListenerTouchOneByOne* listener = panel->touchListener.get();
         int priority = listener->getFixedPriority();
         if (priority >= below) {
             priority = below - 1;
@@ -81,7 +82,7 @@ void SUIADView::onExit() {
 void SUIADView::leave() {
     auto& panels = panelsUp();
     panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
-    dropPopUpListener(touchListener);
+    dropTouchListener(touchListener);
 }
 
 }  // namespace game

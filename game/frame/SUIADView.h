@@ -27,11 +27,6 @@ public:
     // The panels whose listeners are registered, in drawing order, the topmost last.
     static std::vector<SUIADView*> getPanelsUp();
 
-protected:
-    eng::EventListenerTouchOneByOne* getOwnTouchListener() override { return touchListener; }
-
-    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
-
 private:
     // Takes the panel off the list and its listener off the dispatcher.
     void leave();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class Node;
 }
@@ -101,7 +103,7 @@ class RewardVideoManager {
     static void unlock(const std::string& name, int index, eng::Node* node);
 
     std::vector<REWARDVIDEO_TYPE> rewardVideoList;
-    std::shared_ptr<eng::Node> openLock;  // holds one reference
+    eng::RefPtr<eng::Node> openLock;
     std::string openName;
     int openIndex = 0;
     REWARDVIDEO_SOURCE openVideo = REWARDVIDEO_NETWORK;  // the video the open lock waits for
