@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/NodePath.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
@@ -104,6 +105,13 @@ bool BaseView::getIsClickNodeCircle(eng::Node* node, const eng::Vec2& point, flo
     if (!isTouchable(node)) return false;
     float radius = size / 2;
     return (node->getPosition() - toParentSpace(node, point)).lengthSquared() < radius * radius;
+}
+
+eng::Node* BaseView::uiNode(const std::string& path) { return eng::requireNodeByPath(getUINode(), path); }
+
+const std::vector<eng::Node*>& BaseView::childrenOf(const eng::Node* node) {
+    static const std::vector<eng::Node*> none;
+    return node != nullptr ? node->getChildren() : none;
 }
 
 eng::Node* BaseView::getYingZi(eng::Node* node) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/events/EventListener.h"
@@ -67,6 +68,15 @@ public:
     static bool getIsClickNodeRect(eng::Node* node, const eng::Vec2& point, float size);
     // The point is closer to the node's position than half of `size`.
     static bool getIsClickNodeCircle(eng::Node* node, const eng::Vec2& point, float size);
+
+    // --- layout nodes, by a path of names joined by "/" (see eng::findNodeByPath) ---
+    // A node of the view's layout that its steps cannot do without, from the UI node: a missing
+    // one is a fault of the layout, warned of once with the path and the layout file, and gives
+    // null, which the caller checks. A node that may be absent is looked up with
+    // eng::findNodeByPath instead, quietly.
+    eng::Node* uiNode(const std::string& path);
+    // The children of `node`; none when it is null, so a loop over a missing group does nothing.
+    static const std::vector<eng::Node*>& childrenOf(const eng::Node* node);
 
     // The node's shadow: the first sibling named "yingzi" with the node's tag; null when there
     // is none or the node has no parent.

@@ -56,8 +56,7 @@ void ToolView::onEnter() {
 }
 
 std::vector<eng::Node*> ToolView::toolGroups() {
-    eng::Node* ui = getUINode();
-    eng::Node* tools = ui != nullptr ? ui->getChildByName("tool") : nullptr;
+    eng::Node* tools = uiNode("tool");
     if (tools == nullptr) return {};
     return tools->getChildren();
 }
