@@ -3,7 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/SoundManager.h"
@@ -17,9 +16,7 @@ namespace {
 constexpr float kSlideHeights = 1.5f;
 }  // namespace
 
-eng::Node* ADBannerView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
-}
+eng::Node* ADBannerView::ui(const std::string& path) { return uiNode(path); }
 
 void ADBannerView::onRun() {
     eng::Node* layout = ReaderManager::getNodeFromStudio("adnew/shuping/ad_banner.csb", ALIGN_BOTTOM_CENTER,
@@ -57,6 +54,7 @@ float ADBannerView::slideHeight() {
 
 void ADBannerView::addComeAction() {
     eng::Node* body = ui("zhuti");
+    if (body == nullptr) return;
     const eng::Vec2 home = body->getPosition();
     body->setPositionY(home.y - kSlideHeights * slideHeight());
     body->runAction(eng::MoveTo::create(adpanel::kSlideTime, home));
@@ -78,6 +76,7 @@ void ADBannerView::addPng() {
 
 void ADBannerView::addExitAction() {
     eng::Node* body = ui("zhuti");
+    if (body == nullptr) return;
     const eng::Vec2 down = body->getPosition() - eng::Vec2(0, kSlideHeights * slideHeight());
     body->runAction(
         eng::Sequence::create(eng::MoveTo::create(adpanel::kSlideTime, down), eng::CallFunc::create([this] {

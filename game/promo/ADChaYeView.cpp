@@ -52,9 +52,7 @@ const ADCHAYE_FORM& ADChaYeView::form() const {
     return kInterstitial;
 }
 
-eng::Node* ADChaYeView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
-}
+eng::Node* ADChaYeView::ui(const std::string& path) { return uiNode(path); }
 
 eng::Node* ADChaYeView::slotContainer() {
     return ui("zhuti/chatu/icon/ad/ad");
@@ -87,18 +85,18 @@ void ADChaYeView::onRun() {
     setUINode(layout);
     addChild(layout);
 
-    if (eng::Node* moreApp = ui("zhuti/moreapp")) moreApp->setVisible(false);
+    if (eng::Node* moreApp = eng::findNodeByPath(getUINode(), "zhuti/moreapp")) moreApp->setVisible(false);
     const bool chinese = LanguageManager::getInstance()->getCurrentLanguage() == LANGUAGE_CHINESE;
     for (const char* button : f.labelled) {
         const std::string base = std::string("zhuti/") + button;
-        if (eng::Node* en = ui(base + "/en")) en->setVisible(!chinese);
-        if (eng::Node* cn = ui(base + "/cn")) cn->setVisible(chinese);
+        if (eng::Node* en = eng::findNodeByPath(getUINode(), base + "/en")) en->setVisible(!chinese);
+        if (eng::Node* cn = eng::findNodeByPath(getUINode(), base + "/cn")) cn->setVisible(chinese);
     }
 
     addMask();
     if (f.paged) addFanYe(false);
     addComeAction();
-    if (ui("zhuti/wan/effect") != nullptr) addWanAction();
+    if (eng::findNodeByPath(getUINode(), "zhuti/wan/effect") != nullptr) addWanAction();
     if (f.iconStrip) decodeFenBianLv();
     addPngLoading();
     addPng();
@@ -111,10 +109,11 @@ void ADChaYeView::addMask() {
 }
 
 void ADChaYeView::addFanYe(bool slide) {
-    for (eng::Node* dot : ui("zhuti/ye1")->getChildren()) dot->setVisible(dot->getTag() != page);
-    for (eng::Node* dot : ui("zhuti/ye2")->getChildren()) dot->setVisible(dot->getTag() == page);
+    for (eng::Node* dot : childrenOf(ui("zhuti/ye1"))) dot->setVisible(dot->getTag() != page);
+    for (eng::Node* dot : childrenOf(ui("zhuti/ye2"))) dot->setVisible(dot->getTag() == page);
     if (!slide) return;
     eng::Node* container = slotContainer();
+    if (container == nullptr) return;
     const auto& slots = container->getChildren();
     const float step = slots.size() > 1 ? slots[1]->getPositionX() : 0.f;
     container->stopAllActions();
@@ -126,17 +125,20 @@ void ADChaYeView::addComeAction() {
     const ADCHAYE_FORM& f = form();
     const float window = eng::Engine::getInstance().getWinSize().width;
     if (f.bjOpacity >= 0) {
-        eng::Node* bj = ui("bj");
-        bj->setOpacity(0);
-        bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, static_cast<uint8_t>(f.bjOpacity)));
+        if (eng::Node* bj = ui("bj")) {
+            bj->setOpacity(0);
+            bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, static_cast<uint8_t>(f.bjOpacity)));
+        }
     }
     eng::Node* body = ui("zhuti");
+    if (body == nullptr) return;
     body->setPositionX(f.entersFromLeft ? -window : 0.f);
     body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(kDesignCentreX, kDesignCentreY)));
 }
 
 void ADChaYeView::addWanAction() {
     eng::Node* glow = ui("zhuti/wan/effect");
+    if (glow == nullptr) return;
     glow->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::Spawn::create(eng::ScaleTo::create(kPulseTime, 1.3f), eng::FadeTo::create(kPulseTime, 0)),
         eng::CallFuncN::create([](eng::Node* node) {
@@ -148,7 +150,7 @@ void ADChaYeView::addWanAction() {
 
 void ADChaYeView::decodeFenBianLv() {
     const eng::Size& window = eng::Engine::getInstance().getWinSize();
-    ui("zhuti/tubiao")->setVisible(window.width / window.height <= kTallWindow);
+    if (eng::Node* icon = ui("zhuti/tubiao")) icon->setVisible(window.width / window.height <= kTallWindow);
 }
 
 void ADChaYeView::addPngLoading() {
@@ -167,13 +169,14 @@ void ADChaYeView::addPng() {
     if (!form().paged) return;
 
     pageCount = 0;
-    for (eng::Node* slot : container->getChildren()) pageCount += slot->isVisible() ? 1 : 0;
+    for (eng::Node* slot : childrenOf(container)) pageCount += slot->isVisible() ? 1 : 0;
     if (pageCount == 1) {
         for (const char* name : {"zhuti/ye1", "zhuti/ye2", "zhuti/zuo", "zhuti/you"})
-            ui(name)->setVisible(false);
+            if (eng::Node* node = ui(name)) node->setVisible(false);
     } else if (pageCount == 2) {
         for (const char* name : {"zhuti/ye1", "zhuti/ye2"}) {
             eng::Node* row = ui(name);
+            if (row == nullptr) continue;
             if (row->getChildrenCount() > 2) row->getChildren()[2]->setOpacity(0);
             row->setPositionX(kTwoDotsX);
         }
@@ -185,20 +188,24 @@ void ADChaYeView::addIcon() {
 }
 
 void ADChaYeView::addMoreApp() {
-    if (eng::Node* moreApp = ui("zhuti/moreapp")) moreApp->setVisible(true);
+    if (eng::Node* moreApp = eng::findNodeByPath(getUINode(), "zhuti/moreapp")) moreApp->setVisible(true);
 }
 
 void ADChaYeView::addExitAction() {
     const eng::Size& window = eng::Engine::getInstance().getWinSize();
     auto removeSelf = eng::CallFunc::create([this] { removeFromParent(); });
     eng::Node* body = ui("zhuti");
+    eng::Node* bj = form().leavesToLeft ? nullptr : ui("bj");
+    if (body == nullptr || (!form().leavesToLeft && bj == nullptr)) {
+        removeFromParent();
+        return;
+    }
     body->stopAllActions();
     if (form().leavesToLeft) {
         body->runAction(eng::Sequence::create(
             eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(0, kDesignCentreY)), removeSelf));
         return;
     }
-    eng::Node* bj = ui("bj");
     bj->stopAllActions();
     bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0), removeSelf));
     body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(window.width, kDesignCentreY)));

@@ -25,7 +25,7 @@ constexpr uint8_t kBackdropOpacity = 200;
 constexpr double kTick = 1.0;
 
 eng::Label* countdownLabel(eng::Node* close) {
-    return close != nullptr ? dynamic_cast<eng::Label*>(close->getChildByName("text")) : nullptr;
+    return close != nullptr ? dynamic_cast<eng::Label*>(eng::requireNodeByPath(close, "text")) : nullptr;
 }
 
 // The close button takes taps once its countdown pieces are gone.
@@ -35,9 +35,7 @@ bool countdownOver(eng::Node* close) {
 
 }  // namespace
 
-eng::Node* ADRewardVideoView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
-}
+eng::Node* ADRewardVideoView::ui(const std::string& path) { return uiNode(path); }
 
 void ADRewardVideoView::onEnter() {
     bannerWasVisible = SDKManager::getInstance()->getBannerVisible();
@@ -71,12 +69,14 @@ void ADRewardVideoView::addMask() {
 }
 
 void ADRewardVideoView::addComeAction() {
-    eng::Node* bj = ui("bj");
-    bj->setOpacity(0);
-    bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, kBackdropOpacity));
-    eng::Node* body = ui("zhuti");
-    body->setPositionX(-eng::Engine::getInstance().getWinSize().width);
-    body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(kDesignCentreX, kDesignCentreY)));
+    if (eng::Node* bj = ui("bj")) {
+        bj->setOpacity(0);
+        bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, kBackdropOpacity));
+    }
+    if (eng::Node* body = ui("zhuti")) {
+        body->setPositionX(-eng::Engine::getInstance().getWinSize().width);
+        body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(kDesignCentreX, kDesignCentreY)));
+    }
 }
 
 void ADRewardVideoView::addPngLoading() {
@@ -119,13 +119,18 @@ void ADRewardVideoView::addTiaoGuo(bool tick) {
 void ADRewardVideoView::addExitAction() {
     SDKManager::getInstance()->onRewardVideoClose(true, REWARDVIDEO_HOUSE);
     eng::Node* bj = ui("bj");
-    bj->stopAllActions();
-    bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0),
-                                        eng::CallFunc::create([this] { removeFromParent(); })));
-    eng::Node* body = ui("zhuti");
-    body->stopAllActions();
-    body->runAction(eng::MoveTo::create(
-        adpanel::kSlideTime, eng::Vec2(eng::Engine::getInstance().getWinSize().width, kDesignCentreY)));
+    if (bj != nullptr) {
+        bj->stopAllActions();
+        bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0),
+                                            eng::CallFunc::create([this] { removeFromParent(); })));
+    }
+    if (eng::Node* body = ui("zhuti")) {
+        body->stopAllActions();
+        body->runAction(eng::MoveTo::create(
+            adpanel::kSlideTime, eng::Vec2(eng::Engine::getInstance().getWinSize().width, kDesignCentreY)));
+    }
+    // Without its backdrop the panel still goes.
+    if (bj == nullptr) removeFromParent();
 }
 
 // --- touches: every one is claimed ---

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
+#include "engine/scene/NodePath.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
@@ -26,7 +27,7 @@ constexpr double kPollTime = 1.0;
 // Room below the text, in label units.
 constexpr float kTextMargin = 50;
 
-eng::Label* infoLabel(eng::Node* ui) { return static_cast<eng::Label*>(ui->getChildByName("info")); }
+eng::Label* infoLabel(eng::Node* ui) { return dynamic_cast<eng::Label*>(eng::requireNodeByPath(ui, "info")); }
 
 // Where a cut may go: not inside a UTF-8 sequence.
 size_t characterStart(const std::string& text, size_t at) {
@@ -118,6 +119,7 @@ void QzYinSiView::addYinSi() {
     _text = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi.csb", ALIGN_TOP_CENTER, SCALE_SMALL,
                                              kDesignWidth, kDesignHeight);
     eng::Label* info = infoLabel(_text);
+    if (info == nullptr) return;  // the spinner stays
     info->setSystemFontSize(QzAppManager::getInstance()->getCountry() == "zh-CN" ? 18 : 12);
     info->setDimensions(info->getContentSize().width, 0);
     info->setIgnoreContentAdaptWithSize(false);
@@ -155,7 +157,8 @@ void QzYinSiView::showText() {
     // Under the back bar, down to the bottom of the window.
     const float top = std::trunc(promo::topInset());
     eng::Node* bar = getChildByName("fanhui");
-    const float barHeight = std::trunc(bar->getChildByName("tiao")->getContentSize().height * bar->getScaleY());
+    eng::Node* tiao = eng::requireNodeByPath(bar, "tiao");
+    const float barHeight = tiao != nullptr ? std::trunc(tiao->getContentSize().height * bar->getScaleY()) : 0.f;
     eng::ScrollView* scrollView = eng::ScrollView::create(eng::Size(window.width, window.height - top - barHeight));
     scrollView->setDirection(eng::ScrollView::Direction::Vertical);
     scrollView->setName("scroll_view");
@@ -217,7 +220,7 @@ eng::ScrollView* QzYinSiView::scroll() { return dynamic_cast<eng::ScrollView*>(g
 bool QzYinSiView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
     if (getOpacity() != promo::kResting) return true;
-    eng::Node* back = getChildByName("fanhui")->getChildByName("fanhui");
+    eng::Node* back = eng::requireNodeByPath(getChildByName("fanhui"), "fanhui");
     if (getIsClickNode(back, touch->getLocation()))
         setClickNode(back);
     else if (eng::ScrollView* view = scroll())

@@ -52,7 +52,7 @@ public:
     void addZhuangBanCouple(bool hunShaSparkle);
 
 private:
-    // The node at `path` (names joined by '/') under the UI node, or null.
+    // The node at `path` (names joined by '/') under the UI node; a missing one warns and gives null.
     eng::Node* part(const std::string& path);
     // Gives the part the picture prefix + number + ".png"; false when it is not there.
     bool paint(const std::string& path, const std::string& prefix, int number);
