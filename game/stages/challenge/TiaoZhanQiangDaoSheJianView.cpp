@@ -207,7 +207,7 @@ void TiaoZhanQiangDaoSheJianView::onArrive(eng::Node* arrow, eng::Node* robber) 
         bool dead = false;
         for (eng::Node* child : getUINode()->getChildren()) {
             if (child->getName() != "xuetiao" || child->getTag() != tag) continue;
-            if (auto* bar = dynamic_cast<eng::ProgressBar*>(child->getChildByName("bar"))) {
+            if (auto* bar = dynamic_cast<eng::ProgressBar*>(eng::requireNodeByPath(child, "bar"))) {
                 const float left = bar->getPercent() - kDamage;
                 bar->setPercent(std::max(left, 0.f));
                 dead = dead || left <= 0;
