@@ -107,7 +107,9 @@ bool BaseView::getIsClickNodeCircle(eng::Node* node, const eng::Vec2& point, flo
     return (node->getPosition() - toParentSpace(node, point)).lengthSquared() < radius * radius;
 }
 
-eng::Node* BaseView::uiNode(const std::string& path) { return eng::requireNodeByPath(getUINode(), path); }
+eng::Node* BaseView::uiNode(const std::string& path) {
+    return eng::requireNodeByPath(getUINode(), path);
+}
 
 const std::vector<eng::Node*>& BaseView::childrenOf(const eng::Node* node) {
     static const std::vector<eng::Node*> none;

@@ -88,9 +88,9 @@ void HomeView::addStartAction() {
 
 void HomeView::addAction() {
     if (eng::Node* title = uiNode("title"))
-        title->runAction(forever(eng::Sequence::create(eng::DelayTime::create(5.0), eng::RotateTo::create(0.1, -20.f),
-                                                       eng::RotateTo::create(0.2, 20.f),
-                                                       eng::RotateTo::create(0.1, 0.f))));
+        title->runAction(forever(
+            eng::Sequence::create(eng::DelayTime::create(5.0), eng::RotateTo::create(0.1, -20.f),
+                                  eng::RotateTo::create(0.2, 20.f), eng::RotateTo::create(0.1, 0.f))));
     if (eng::Node* start = uiNode("start"))
         start->runAction(
             forever(eng::Sequence::create(eng::ScaleTo::create(0.5, 0.9f), eng::ScaleTo::create(0.5, 1.1f))));

@@ -16,7 +16,9 @@ namespace {
 constexpr float kSlideHeights = 1.5f;
 }  // namespace
 
-eng::Node* ADBannerView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* ADBannerView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void ADBannerView::onRun() {
     eng::Node* layout = ReaderManager::getNodeFromStudio("adnew/shuping/ad_banner.csb", ALIGN_BOTTOM_CENTER,

@@ -52,7 +52,9 @@ const ADCHAYE_FORM& ADChaYeView::form() const {
     return kInterstitial;
 }
 
-eng::Node* ADChaYeView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* ADChaYeView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 eng::Node* ADChaYeView::slotContainer() {
     return ui("zhuti/chatu/icon/ad/ad");

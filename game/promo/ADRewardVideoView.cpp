@@ -35,7 +35,9 @@ bool countdownOver(eng::Node* close) {
 
 }  // namespace
 
-eng::Node* ADRewardVideoView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* ADRewardVideoView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void ADRewardVideoView::onEnter() {
     bannerWasVisible = SDKManager::getInstance()->getBannerVisible();

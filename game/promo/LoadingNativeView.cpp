@@ -38,8 +38,10 @@ void LoadingNativeView::onEnter() {
     eng::Node* loading =
         ReaderManager::getNodeFromStudio("yuansheng_loading/loading.csb", ALIGN_CENTER, SCALE_FULL_X, 680, 1024);
     addChild(loading);
-    if (auto* bar = dynamic_cast<eng::ProgressBar*>(eng::requireNodeByPath(loading, "bar"))) bar->setPercent(0);
-    if (auto* label = dynamic_cast<eng::Label*>(eng::requireNodeByPath(loading, "jindu"))) label->setString("0%");
+    if (auto* bar = dynamic_cast<eng::ProgressBar*>(eng::requireNodeByPath(loading, "bar")))
+        bar->setPercent(0);
+    if (auto* label = dynamic_cast<eng::Label*>(eng::requireNodeByPath(loading, "jindu")))
+        label->setString("0%");
     addAction(loading);
 }
 

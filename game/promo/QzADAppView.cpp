@@ -15,7 +15,8 @@ void QzADAppView::onRun() {
                                                      SCALE_SMALL, 680, 1024);
     setUINode(ui);
     eng::Node* strip = uiNode("app");
-    if (auto* picture = dynamic_cast<eng::Sprite*>(strip); picture != nullptr && QzAppManager::getInstance()->getCountry() == "zh-CN")
+    if (auto* picture = dynamic_cast<eng::Sprite*>(strip);
+        picture != nullptr && QzAppManager::getInstance()->getCountry() == "zh-CN")
         picture->setTexture("qzad/qzad_shuping/gengduo_z.png");
     addChild(ui);
     addApp(strip, true, 0);

@@ -19,7 +19,8 @@ void QzADView::onRun() {
     setUINode(ui);
     eng::Node* badge = uiNode("play");
     if (auto* picture = dynamic_cast<eng::Sprite*>(badge))
-        if (QzAppManager::getInstance()->getCountry() == "zh-CN") picture->setTexture("qzad/qzad_shuping/play_z.png");
+        if (QzAppManager::getInstance()->getCountry() == "zh-CN")
+            picture->setTexture("qzad/qzad_shuping/play_z.png");
     addChild(ui);
     if (badge != nullptr) EffectManager::getInstance()->playShake(badge);
 

@@ -27,7 +27,9 @@ constexpr double kPollTime = 1.0;
 // Room below the text, in label units.
 constexpr float kTextMargin = 50;
 
-eng::Label* infoLabel(eng::Node* ui) { return dynamic_cast<eng::Label*>(eng::requireNodeByPath(ui, "info")); }
+eng::Label* infoLabel(eng::Node* ui) {
+    return dynamic_cast<eng::Label*>(eng::requireNodeByPath(ui, "info"));
+}
 
 // Where a cut may go: not inside a UTF-8 sequence.
 size_t characterStart(const std::string& text, size_t at) {
@@ -158,7 +160,8 @@ void QzYinSiView::showText() {
     const float top = std::trunc(promo::topInset());
     eng::Node* bar = getChildByName("fanhui");
     eng::Node* tiao = eng::requireNodeByPath(bar, "tiao");
-    const float barHeight = tiao != nullptr ? std::trunc(tiao->getContentSize().height * bar->getScaleY()) : 0.f;
+    const float barHeight =
+        tiao != nullptr ? std::trunc(tiao->getContentSize().height * bar->getScaleY()) : 0.f;
     eng::ScrollView* scrollView = eng::ScrollView::create(eng::Size(window.width, window.height - top - barHeight));
     scrollView->setDirection(eng::ScrollView::Direction::Vertical);
     scrollView->setName("scroll_view");

@@ -11,7 +11,9 @@ namespace game {
 
 // --- bubbles ---
 
-eng::Node* DuiHuaView::getBubbles(eng::Node* ui) { return ui != nullptr ? eng::requireNodeByPath(ui, "duihua") : nullptr; }
+eng::Node* DuiHuaView::getBubbles(eng::Node* ui) {
+    return ui != nullptr ? eng::requireNodeByPath(ui, "duihua") : nullptr;
+}
 
 eng::Node* DuiHuaView::getBubble(eng::Node* ui, int tag) {
     eng::Node* bubbles = getBubbles(ui);

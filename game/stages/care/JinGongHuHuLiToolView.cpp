@@ -139,8 +139,9 @@ void sprayPerfume(JinGongHuLiView& care) {
     care.getUINode()->addChild(animation);
     auto puff = [animation] {
         eng::Node* bottle = eng::requireNodeByPath(animation, "xiangshui");
-        if (eng::ParticleSystem* scent =
-                bottle != nullptr ? ParManager::getInstance()->addParticle("cvb_2/particle_xshui.plist", bottle) : nullptr)
+        if (eng::ParticleSystem* scent = bottle != nullptr ? ParManager::getInstance()->addParticle(
+                                                                 "cvb_2/particle_xshui.plist", bottle)
+                                                           : nullptr)
             scent->setRotation(-30);
         SoundManager::getInstance()->playEffect("cvb_2/xiangshui.mp3");
     };

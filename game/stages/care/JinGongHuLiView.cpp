@@ -53,7 +53,9 @@ void setPicture(eng::Node* node, const std::string& file) {
 
 }  // namespace
 
-eng::Node* JinGongHuLiView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* JinGongHuLiView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void JinGongHuLiView::after(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));

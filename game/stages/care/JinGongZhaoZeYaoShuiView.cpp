@@ -42,7 +42,8 @@ void JinGongZhaoZeYaoShuiView::onRun() {
 }
 
 void JinGongZhaoZeYaoShuiView::addRen() {
-    if (eng::Node* bg = uiNode("bg")) bg->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kShrink, 0)));
+    if (eng::Node* bg = uiNode("bg"))
+        bg->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kShrink, 0)));
     eng::Node* ren = uiNode("ren");
     if (ren == nullptr) return;
     const eng::Vec2 home = ren->getPosition();

@@ -64,7 +64,9 @@ const WoundTool* toolAt(GAME_STEP step) {
 
 }  // namespace
 
-eng::Node* ZhiLiaoDaoShangView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* ZhiLiaoDaoShangView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 // --- build ---
 

@@ -153,7 +153,9 @@ void deliver(ZhiLiaoJiTangView* view, const Ingredient& ingredient) {
 
 }  // namespace
 
-eng::Node* ZhiLiaoJiTangView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* ZhiLiaoJiTangView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 // --- build ---
 
@@ -175,7 +177,8 @@ void ZhiLiaoJiTangView::onRun() {
 
 void ZhiLiaoJiTangView::decodeStep() {
     if (const Ingredient* next = ingredientAt(step)) {
-        if (eng::Node* tool = ui(std::string("tool/") + next->name)) EffectManager::getInstance()->addToolEffect(tool);
+        if (eng::Node* tool = ui(std::string("tool/") + next->name))
+            EffectManager::getInstance()->addToolEffect(tool);
         return;
     }
     switch (step) {
@@ -197,7 +200,8 @@ void ZhiLiaoJiTangView::decodeStep() {
             break;
         }
         case 32: {
-            for (eng::Node* layer : childrenOf(ui("tang"))) layer->runAction(eng::FadeTo::create(kServing, 0));
+            for (eng::Node* layer : childrenOf(ui("tang")))
+                layer->runAction(eng::FadeTo::create(kServing, 0));
             if (eng::Node* served = ui("wan/tang")) {
                 served->setVisible(true);
                 served->setOpacity(0);

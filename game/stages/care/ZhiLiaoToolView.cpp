@@ -127,7 +127,8 @@ bool ZhiLiaoToolView::onToolDropBegan(eng::Touch* touch) {
             plate->stopAllActions();
             plate->setVisible(true);
             plate->setPosition(stage->panziPosition + eng::Vec2(kPlateTravel, 0));
-            plate->runAction(eng::EaseBackOut::create(eng::MoveTo::create(kPlateSlide, stage->panziPosition)));
+            plate->runAction(
+                eng::EaseBackOut::create(eng::MoveTo::create(kPlateSlide, stage->panziPosition)));
         }
     } else if (target != nullptr) {
         HeadManager::getInstance()->addGuideHead(target, HEAD_BOTTOM_LEFT);
@@ -239,9 +240,10 @@ void ZhiLiaoToolView::endTweezers() {
     ZhiLiaoView* stage = zhiliao::stageOf(this);
     if (eng::Node* plate = stage->uiNode("panzi")) {
         plate->stopAllActions();
-        plate->runAction(eng::Sequence::create(
-            eng::EaseBackIn::create(eng::MoveTo::create(kPlateSlide, stage->panziPosition + eng::Vec2(kPlateTravel, 0))),
-            eng::Hide::create()));
+        plate->runAction(
+            eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(
+                                      kPlateSlide, stage->panziPosition + eng::Vec2(kPlateTravel, 0))),
+                                  eng::Hide::create()));
     }
     eng::Node* pieces = stage->uiNode("zawu");
     for (eng::Node* piece : childrenOf(pieces))
@@ -262,7 +264,8 @@ void ZhiLiaoToolView::onToolDropEnded(eng::Touch* touch) {
                 endTweezers();
                 break;
             case 10:
-                if (eng::Node* lamp = stage->uiNode("jingyoudeng"); lamp != nullptr && lamp->getOpacity() == 255)
+                if (eng::Node* lamp = stage->uiNode("jingyoudeng");
+                    lamp != nullptr && lamp->getOpacity() == 255)
                     stage->changeStep(11);
                 break;
             case 22:

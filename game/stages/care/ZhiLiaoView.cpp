@@ -35,7 +35,9 @@ eng::FiniteTimeAction* after(double seconds, std::function<void()> work) {
 
 }  // namespace
 
-eng::Node* ZhiLiaoView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* ZhiLiaoView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void ZhiLiaoView::changeStepAfter(double seconds, GAME_STEP value) {
     runAction(after(seconds, [this, value] { changeStep(value); }));
@@ -127,7 +129,8 @@ void ZhiLiaoView::runStepWork() {
             break;
         case 9: {
             tool2View->addExitAction(TOOL_EXIT_DOWN, true);
-            for (eng::Node* scratch : childrenOf(ui("shangkou"))) scratch->runAction(eng::FadeTo::create(2.0, 0));
+            for (eng::Node* scratch : childrenOf(ui("shangkou")))
+                scratch->runAction(eng::FadeTo::create(2.0, 0));
             for (eng::Node* patch : childrenOf(ui("yaoshui"))) patch->runAction(eng::FadeTo::create(2.0, 0));
             for (eng::Node* plaster : childrenOf(ui("chuangketie")))
                 plaster->runAction(eng::Sequence::create(

@@ -45,7 +45,9 @@ const Level kLevels[] = {
 
 }  // namespace
 
-eng::Node* TiaoZhanGuanKaView::child(const char* name) { return uiNode(name); }
+eng::Node* TiaoZhanGuanKaView::child(const char* name) {
+    return uiNode(name);
+}
 
 void TiaoZhanGuanKaView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -86,9 +88,10 @@ void TiaoZhanGuanKaView::addDuiHua() {
 void TiaoZhanGuanKaView::removeDuiHua() {
     if (eng::Node* bubble = child("duihua")) {
         bubble->setOpacity(kMoving);
-        bubble->runAction(eng::Sequence::create(
-            eng::EaseBackIn::create(eng::MoveTo::create(kSlideTime, bubble->getPosition() + eng::Vec2(kSlide, 0))),
-            eng::Hide::create()));
+        bubble->runAction(
+            eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(
+                                      kSlideTime, bubble->getPosition() + eng::Vec2(kSlide, 0))),
+                                  eng::Hide::create()));
     }
     eng::Node* entries = child("guanka");
     if (entries == nullptr) return;

@@ -78,7 +78,9 @@ bool isDot(const eng::Node* node) { return node->getName() == "dian"; }
 
 }  // namespace
 
-eng::Node* TiaoZhanHunShaView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* TiaoZhanHunShaView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void TiaoZhanHunShaView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -139,12 +141,11 @@ void TiaoZhanHunShaView::decodeStep() {
             const eng::Vec2 home = sheet->getPosition();
             sheet->setVisible(true);
             sheet->setPositionX(kOffScreen);
-            sheet->runAction(eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kMoveTime, home)),
-                                                   eng::CallFunc::create([this] {
-                                                       if (eng::Node* pen = ui("tuzhi/bi"))
-                                                           EffectManager::getInstance()->playShake(pen);
-                                                       changeStep(54);
-                                                   })));
+            sheet->runAction(eng::Sequence::create(
+                eng::EaseBackOut::create(eng::MoveTo::create(kMoveTime, home)), eng::CallFunc::create([this] {
+                    if (eng::Node* pen = ui("tuzhi/bi")) EffectManager::getInstance()->playShake(pen);
+                    changeStep(54);
+                })));
             break;
         }
         case 54:

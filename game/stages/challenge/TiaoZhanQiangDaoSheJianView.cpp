@@ -61,7 +61,9 @@ bool isRobber(const eng::Node* node) { return node->getName() == "qiangdao"; }
 
 }  // namespace
 
-eng::Node* TiaoZhanQiangDaoSheJianView::ui(const char* path) { return uiNode(path); }
+eng::Node* TiaoZhanQiangDaoSheJianView::ui(const char* path) {
+    return uiNode(path);
+}
 
 // --- build ---
 

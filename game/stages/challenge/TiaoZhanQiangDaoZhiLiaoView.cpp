@@ -34,7 +34,9 @@ const eng::Vec2 kSwayPoints[3][2] = {
 
 }  // namespace
 
-eng::Node* TiaoZhanQiangDaoZhiLiaoView::ui(const char* path) { return uiNode(path); }
+eng::Node* TiaoZhanQiangDaoZhiLiaoView::ui(const char* path) {
+    return uiNode(path);
+}
 
 bool TiaoZhanQiangDaoZhiLiaoView::isRevealing() {
     eng::Node* ring = ui("jiezhi");
@@ -66,7 +68,8 @@ void TiaoZhanQiangDaoZhiLiaoView::onRun() {
     runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
                                         eng::Node* plasters = ui("hudie");
                                         eng::Node* wounds = ui("shangkou");
-                                        if (childrenOf(plasters).empty() || childrenOf(wounds).empty()) return;
+                                        if (childrenOf(plasters).empty() || childrenOf(wounds).empty())
+                                            return;
                                         HeadManager::getInstance()->addMoveHead(plasters->getChildren().front(),
                                                                                 wounds->getChildren().front());
                                     })));
@@ -120,9 +123,10 @@ void TiaoZhanQiangDaoZhiLiaoView::addZhiLiaoAction() {
 
     if (eng::Node* flash = ui("jiezhi/bg")) {
         flash->setScale(0);
-        flash->runAction(eng::Sequence::create(
-            eng::DelayTime::create(kRingWait), eng::EaseBackOut::create(eng::ScaleTo::create(kRingPop, 1.f)),
-            eng::DelayTime::create(kFlashHold), eng::EaseBackIn::create(eng::ScaleTo::create(kRingPop, 0.f))));
+        flash->runAction(eng::Sequence::create(eng::DelayTime::create(kRingWait),
+                                               eng::EaseBackOut::create(eng::ScaleTo::create(kRingPop, 1.f)),
+                                               eng::DelayTime::create(kFlashHold),
+                                               eng::EaseBackIn::create(eng::ScaleTo::create(kRingPop, 0.f))));
     }
 
     eng::Node* ring = ui("jiezhi/jiezhi");

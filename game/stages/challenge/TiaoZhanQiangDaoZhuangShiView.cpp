@@ -66,7 +66,8 @@ void TiaoZhanQiangDaoZhuangShiView::addList(TIAOZHAN_LIST category) {
 void TiaoZhanQiangDaoZhuangShiView::addGuang() {
     if (toolView != nullptr) toolView->addExitAction(TOOL_EXIT_DOWN, true);
     if (listView != nullptr) listView->setListVisible(false);
-    if (eng::Node* bg = uiNode("bg")) bg->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kGlowTime, 0.f)));
+    if (eng::Node* bg = uiNode("bg"))
+        bg->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kGlowTime, 0.f)));
     if (eng::Node* glow = uiNode("jiezhi/guang")) {
         glow->setVisible(true);
         glow->setOpacity(0);

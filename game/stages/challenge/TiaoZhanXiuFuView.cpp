@@ -48,7 +48,9 @@ std::string numbered(const std::string& stem, int n) {
 
 }  // namespace
 
-eng::Node* TiaoZhanXiuFuView::ui(const std::string& path) { return uiNode(path); }
+eng::Node* TiaoZhanXiuFuView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void TiaoZhanXiuFuView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));

@@ -21,7 +21,7 @@ namespace {
 using treatment_test::childOf;
 
 class TreatmentRenamedNodeTest : public treatment_test::TreatmentFixture {
-protected:
+  protected:
     // The stage built again from a scratch asset folder that holds only its layout, with the
     // butterflies renamed; everything else is found in the game's own assets.
     TreatmentRenamedNodeTest() {
@@ -36,7 +36,8 @@ protected:
         std::ofstream(scratch.file("cvb_csb/1.csb")) << layout;
 
         std::vector<std::string> paths = {assets};
-        for (const std::string& p : files.getSearchPaths()) paths.push_back(p.front() == '/' ? p : assets + "/" + p);
+        for (const std::string& p : files.getSearchPaths())
+            paths.push_back(p.front() == '/' ? p : assets + "/" + p);
         files.setDefaultRoot(scratch.path());
         files.setSearchPaths(paths);
 
@@ -113,8 +114,10 @@ TEST_F(TreatmentRenamedNodeTest, NamesTheNodeOnceAndPlaysOnWithoutIt) {
     const eng::Image shown = drawtest::renderFrame();
     stage->getUINode()->setVisible(false);
     const eng::Image hidden = drawtest::renderFrame();
-    EXPECT_NE(drawtest::describe(drawtest::colorAt(shown, static_cast<int>(prince.x), static_cast<int>(prince.y))),
-              drawtest::describe(drawtest::colorAt(hidden, static_cast<int>(prince.x), static_cast<int>(prince.y))));
+    EXPECT_NE(
+        drawtest::describe(drawtest::colorAt(shown, static_cast<int>(prince.x), static_cast<int>(prince.y))),
+        drawtest::describe(
+            drawtest::colorAt(hidden, static_cast<int>(prince.x), static_cast<int>(prince.y))));
 }
 
 }  // namespace
