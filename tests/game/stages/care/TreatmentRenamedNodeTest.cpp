@@ -66,15 +66,7 @@ TEST_F(TreatmentRenamedNodeTest, NamesTheNodeOnceAndPlaysOnWithoutIt) {
     EXPECT_NE(missingNodes()[0].find("cvb_csb/1.csb"), std::string::npos) << missingNodes()[0];
 
     // The comic, then the tweezers clear the debris onto the plate.
-    tapUntil(3, 30);
-    ASSERT_EQ(stage->step, 3);
-    h.advance(0.6);
-    grab(tool1("niezi"));
-    for (eng::Node* piece : ui("zawu")->getChildren()) {
-        workAt(stage->toolView, h.nodeCentre(piece), -0.5f, 0.5f);
-        workAt(stage->toolView, h.nodeCentre(ui("panzi")), -0.5f, 0.5f);
-    }
-    release();
+    clearDebris();
     ASSERT_EQ(stage->step, 4);
 
     // The lamp, which leads to the butterfly game of step 12.
