@@ -25,6 +25,7 @@ bool MoveToolView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     eng::Node* ui = getUINode();
     eng::Node* bg = ui != nullptr ? ui->getChildByName("bg") : nullptr;
     if (bg == nullptr || !getIsClickNode(bg, touch->getLocation())) return false;
+    touchBegin = touch->getLocation();
     setClickNode(bg);
     return true;
 }

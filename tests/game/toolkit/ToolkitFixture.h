@@ -84,7 +84,7 @@ public:
     std::string enabled;
     bool acceptAll = false;
     bool withStreak = false;
-    int dragsAsked = 0, moves = 0;
+    int dragsAsked = 0, moves = 0, ends = 0;
     std::vector<std::string> clicks;
     std::vector<int> ownLog;
     std::vector<int>* decoded = &ownLog;  // the steps decodeStep ran with
@@ -115,6 +115,7 @@ public:
 
 inline void TestTray::onToolDropEnded(eng::Touch* touch) {
     if (getDropNode() == nullptr) return;
+    ++ends;
     const bool done = getDropingView() != nullptr && !getDropingView()->isVisible();
     onDropEnd(touch);
     if (done && stage != nullptr) stage->changeStep(stage->step + 1);
