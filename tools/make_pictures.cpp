@@ -323,7 +323,8 @@ TextArea textArea(const std::string& shape, bool silhouette, Silhouette s, doubl
     };
     auto ellipse = [&](double border) {
         return std::vector<Box>{inset(0.146, 0.146, border, border), inset(0.067, 0.25, border, border),
-                                inset(0.25, 0.067, border, border)};
+                                inset(0.25, 0.067, border, border), inset(0.03, 0.36, border, border),
+                                inset(0.36, 0.03, border, border)};
     };
     if (silhouette) {
         const double border = std::max(1.0, m * 0.04) + edge;
@@ -431,9 +432,11 @@ void drawCaptioned(cairo_t* cr, const eng::ManifestPicture& p, const captions::C
     if (words && hasWords) {
         const TextArea area = textArea(p.shape, silhouette, s, w, h);
         std::vector<Box> boxes = area.boxes;
-        // A large part of a figure (a face, a body) is named low down, clear of its middle,
-        // where the eyes, the nose and what is worn over it go.
-        if (caption.role == captions::Role::Figure && std::min(w, h) >= 100)
+        // A large part of a figure (a face, a body) or a large target (a pot, a wall) is named low
+        // down, clear of its middle, where the eyes and the nose, what is worn, what is put in
+        // or mended go.
+        const bool underneath = caption.role == captions::Role::Figure || caption.role == captions::Role::Target;
+        if (underneath && std::min(w, h) >= 100)
             for (Box& box : boxes) box.y0 = box.y1 - box.height() * 0.4;
         for (const marks::WorkMark& mark : workMarks) {
             std::vector<Box> clear;
