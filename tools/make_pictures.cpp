@@ -1,11 +1,11 @@
 // Draws the placeholder pictures of the picture manifest (assets/pictures.json) as PNG files
 // under an output folder: each a shape of the given size and colour with words on it, so that a
 // screenshot can be read. A picture with a caption (the captions file, assets/README.md) shows
-// its caption, cut out of its shape so that it still shows on a tool the game tints black, and
-// never spilling past the shape: a caption too long for the picture is drawn smaller, and not at
-// all when it would be too small to read. A tool shows a mark at each working point, a guide
-// hand is drawn as a hand whose finger ends at its point, and scenery without a caption stays
-// bare. Any other picture shows its label, else its short file name.
+// its caption inside its shape, never spilling past it: a caption too long for the picture is
+// drawn smaller, and not at all when it would be too small to read; a tool's is cut out of it so
+// that it still shows when the game tints the tool black. A tool shows a mark at each working
+// point, a guide hand is drawn as a hand whose finger ends at its point, and scenery without a
+// caption stays bare. Any other picture shows its label, else its short file name.
 //
 //   make_pictures [--captions FILE] [--no-captions] MANIFEST OUTDIR
 //
@@ -20,10 +20,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <sys/stat.h>
-
-#include <map>
 
 #include "engine/core/FileUtils.h"
 #include "engine/layout/AssetManifest.h"
