@@ -12,9 +12,9 @@ struct RoleWord {
     const char* word;
 };
 
-const RoleWord kRoles[] = {{Role::Tool, "tool"},         {Role::Item, "item"},     {Role::Cell, "cell"},
-                           {Role::Button, "button"},     {Role::Target, "target"}, {Role::Figure, "figure"},
-                           {Role::Scenery, "scenery"},   {Role::Guide, "guide"}};
+const RoleWord kRoles[] = {{Role::Tool, "tool"},       {Role::Item, "item"},     {Role::Cell, "cell"},
+                           {Role::Button, "button"},   {Role::Target, "target"}, {Role::Figure, "figure"},
+                           {Role::Scenery, "scenery"}, {Role::Guide, "guide"}};
 
 // A point may lie a little beyond its picture: a lipstick paints ahead of its tip.
 constexpr double kPointMin = -2, kPointMax = 3;
@@ -46,7 +46,8 @@ bool readEntry(const rapidjson::Value& entry, Caption& c, std::string& why) {
                 hasRole = true;
             }
             if (!hasRole)
-                return fail("unknown role \"" + word + "\" (known: tool, item, cell, button, target, figure, scenery, guide)");
+                return fail("unknown role \"" + word +
+                            "\" (known: tool, item, cell, button, target, figure, scenery, guide)");
         } else if (key == "caption") {
             if (!v.IsString()) return fail("\"caption\" is a string");
             c.text = v.GetString();
@@ -65,7 +66,8 @@ bool readEntry(const rapidjson::Value& entry, Caption& c, std::string& why) {
     if (!hasRole) return fail("no role");
     if (!c.points.empty() && c.role != Role::Tool && c.role != Role::Guide)
         return fail("only a tool or a guide hand has points");
-    if (c.role == Role::Guide && c.points.size() != 1) return fail("a guide hand has one point, its fingertip");
+    if (c.role == Role::Guide && c.points.size() != 1)
+        return fail("a guide hand has one point, its fingertip");
     return true;
 }
 
@@ -105,6 +107,8 @@ bool needsCaption(Role role) {
     return role == Role::Tool || role == Role::Item || role == Role::Cell || role == Role::Button;
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(" \t\n") == std::string::npos; }
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t\n") == std::string::npos;
+}
 
 }  // namespace captions

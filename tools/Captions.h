@@ -22,7 +22,7 @@ struct Point {
 struct Caption {
     std::string name;  // the picture, as named in the picture manifest
     Role role = Role::Scenery;
-    std::string text;  // "" draws no words
+    std::string text;           // "" draws no words
     std::vector<Point> points;  // a tool's working points; a guide hand's fingertip
 };
 

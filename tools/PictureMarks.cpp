@@ -9,13 +9,19 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
+double clampTo(double v, double lo, double hi) {
+    return std::max(lo, std::min(v, hi));
+}
 
-void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColour(cairo_t* cr, const Colour& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 }  // namespace
 
-Spot toPixels(const captions::Point& p, double w, double h) { return {p.x * w, (1 - p.y) * h}; }
+Spot toPixels(const captions::Point& p, double w, double h) {
+    return {p.x * w, (1 - p.y) * h};
+}
 
 WorkMark workMark(const captions::Point& p, double w, double h) {
     WorkMark m;
@@ -78,8 +84,8 @@ void drawHand(cairo_t* cr, double w, double h, Spot tip, const Colour& skin) {
     const double py = clampTo(cy + (cy - tip.y) * 0.45, palmR + 1, h - palmR - 1);
     const double dx = tip.x - px, dy = tip.y - py, length = std::max(1.0, std::hypot(dx, dy));
     const double ux = dx / length, uy = dy / length;
-    const double half = m * 0.1;       // the finger's half width
-    const double point = half * 1.8;   // the length of its pointed end
+    const double half = m * 0.1;      // the finger's half width
+    const double point = half * 1.8;  // the length of its pointed end
     const double sx = tip.x - ux * point, sy = tip.y - uy * point;
 
     cairo_new_path(cr);
@@ -92,7 +98,8 @@ void drawHand(cairo_t* cr, double w, double h, Spot tip, const Colour& skin) {
     cairo_line_to(cr, px + uy * half, py - ux * half);
     cairo_close_path(cr);
     // The thumb, on the finger's left as it points.
-    const double tx = px + ux * palmR * 0.35 + uy * palmR * 0.95, ty = py + uy * palmR * 0.35 - ux * palmR * 0.95;
+    const double tx = px + ux * palmR * 0.35 + uy * palmR * 0.95,
+                 ty = py + uy * palmR * 0.35 - ux * palmR * 0.95;
     cairo_new_sub_path(cr);
     cairo_arc(cr, tx, ty, palmR * 0.38, 0, 2 * kPi);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -103,7 +110,8 @@ void drawHand(cairo_t* cr, double w, double h, Spot tip, const Colour& skin) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     // The fingertip itself, a dark point where the hand points.
-    cairo_arc(cr, tip.x + (sx - tip.x) * 0.25, tip.y + (sy - tip.y) * 0.25, std::max(1.5, half * 0.4), 0, 2 * kPi);
+    cairo_arc(cr, tip.x + (sx - tip.x) * 0.25, tip.y + (sy - tip.y) * 0.25, std::max(1.5, half * 0.4), 0,
+              2 * kPi);
     setColour(cr, {0.55, 0.1, 0.1, skin.a});
     cairo_fill(cr);
 }

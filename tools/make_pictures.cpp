@@ -14,6 +14,7 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 
 #include "engine/core/FileUtils.h"
 #include "engine/layout/AssetManifest.h"
@@ -328,23 +328,30 @@ TextArea textArea(const std::string& shape, bool silhouette, Silhouette s, doubl
     if (silhouette) {
         const double border = std::max(1.0, m * 0.04) + edge;
         switch (s) {
-            case Silhouette::RoundedBox: return {cornered(m * 0.22, border, 0.3), true};
-            case Silhouette::Capsule: return {cornered(m * 0.5, border, 0.3), true};
-            case Silhouette::Octagon: return {cornered(m * 0.24, border, 0.5), true};
+            case Silhouette::RoundedBox:
+                return {cornered(m * 0.22, border, 0.3), true};
+            case Silhouette::Capsule:
+                return {cornered(m * 0.5, border, 0.3), true};
+            case Silhouette::Octagon:
+                return {cornered(m * 0.24, border, 0.5), true};
             case Silhouette::Squircle:
                 return {{inset(0.08, 0.08, border, border), inset(0.02, 0.2, border, border),
                          inset(0.2, 0.02, border, border)},
                         true};
-            default: return {ellipse(border), true};
+            default:
+                return {ellipse(border), true};
         }
     }
     if (shape == "round_rect") return {cornered(m * 0.2, edge, 0.3), true};
     if (shape == "circle") return {ellipse(edge), true};
     if (shape == "ring") return {{inset(0.29, 0.29, 1, 1)}, false};
     // A fat star: the band across its side arms, and its middle.
-    if (shape == "star") return {{Box{w * 0.18, h * 0.3, w * 0.82, h * 0.5}, Box{w * 0.32, h * 0.26, w * 0.68, h * 0.62}}, true};
+    if (shape == "star")
+        return {{Box{w * 0.18, h * 0.3, w * 0.82, h * 0.5}, Box{w * 0.32, h * 0.26, w * 0.68, h * 0.62}},
+                true};
     if (shape == "arrow") return {{Box{w * 0.04 + edge, h * 0.36, w * 0.72, h * 0.64}}, true};
-    if (shape == "frame") return {{inset(0, 0, std::max(1.0, m * 0.1) + 2, std::max(1.0, m * 0.1) + 2)}, false};
+    if (shape == "frame")
+        return {{inset(0, 0, std::max(1.0, m * 0.1) + 2, std::max(1.0, m * 0.1) + 2)}, false};
     return {{inset(0.04, 0.1, 0, 0)}, false};  // a plain box
 }
 
@@ -353,8 +360,10 @@ TextArea textArea(const std::string& shape, bool silhouette, Silhouette s, doubl
 std::vector<Box> around(const Box& box, const marks::WorkMark& mark) {
     const double r = mark.keepOut, x = mark.centre.x, y = mark.centre.y;
     if (x + r <= box.x0 || x - r >= box.x1 || y + r <= box.y0 || y - r >= box.y1) return {box};
-    return {Box{box.x0, box.y0, std::min(box.x1, x - r), box.y1}, Box{std::max(box.x0, x + r), box.y0, box.x1, box.y1},
-            Box{box.x0, box.y0, box.x1, std::min(box.y1, y - r)}, Box{box.x0, std::max(box.y0, y + r), box.x1, box.y1}};
+    return {Box{box.x0, box.y0, std::min(box.x1, x - r), box.y1},
+            Box{std::max(box.x0, x + r), box.y0, box.x1, box.y1},
+            Box{box.x0, box.y0, box.x1, std::min(box.y1, y - r)},
+            Box{box.x0, std::max(box.y0, y + r), box.x1, box.y1}};
 }
 
 // Words smaller than this cannot be read in a screenshot: such a caption is left off.
@@ -375,8 +384,9 @@ void writeCaption(cairo_t* cr, const std::string& text, const std::vector<Box>& 
         for (bool upwards : {false, true}) {
             if (upwards && box.height() < box.width() * 1.5) continue;
             double size = 0;
-            PangoLayout* layout = upwards ? fitLayout(cr, text, box.height(), box.width(), kLargestCaption, size)
-                                          : fitLayout(cr, text, box.width(), box.height(), kLargestCaption, size);
+            PangoLayout* layout = upwards
+                                      ? fitLayout(cr, text, box.height(), box.width(), kLargestCaption, size)
+                                      : fitLayout(cr, text, box.width(), box.height(), kLargestCaption, size);
             const double score = upwards ? size / kUpwardsMargin : size;
             if (score <= bestScore) {
                 g_object_unref(layout);
@@ -434,7 +444,8 @@ void drawCaptioned(cairo_t* cr, const eng::ManifestPicture& p, const captions::C
         // A large part of a figure (a face, a body) or a large target (a pot, a wall) is named low
         // down, clear of its middle, where the eyes and the nose, what is worn, what is put in
         // or mended go.
-        const bool underneath = caption.role == captions::Role::Figure || caption.role == captions::Role::Target;
+        const bool underneath =
+            caption.role == captions::Role::Figure || caption.role == captions::Role::Target;
         if (underneath && std::min(w, h) >= 100)
             for (Box& box : boxes) box.y0 = box.y1 - box.height() * 0.4;
         for (const marks::WorkMark& mark : workMarks) {
@@ -450,7 +461,8 @@ void drawCaptioned(cairo_t* cr, const eng::ManifestPicture& p, const captions::C
     for (const marks::WorkMark& mark : workMarks) marks::drawWorkMark(cr, mark, c);
 }
 
-bool draw(const eng::ManifestPicture& p, const captions::Caption* caption, bool words, const std::string& path) {
+bool draw(const eng::ManifestPicture& p, const captions::Caption* caption, bool words,
+          const std::string& path) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
     cairo_t* cr = cairo_create(surface);
     if (caption != nullptr)
@@ -509,7 +521,8 @@ int main(int argc, char** argv) {
         }
         std::vector<std::string> faults;
         for (captions::Caption& c : captions::parse(*captionsText, faults)) byName[c.name] = std::move(c);
-        for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", captionsFile.c_str(), fault.c_str());
+        for (const std::string& fault : faults)
+            std::fprintf(stderr, "%s: %s\n", captionsFile.c_str(), fault.c_str());
     }
     int failures = 0;
     for (const eng::ManifestPicture& p : pictures) {

@@ -63,8 +63,8 @@ void drawWithoutCaptions(const std::set<std::string>& names, const std::filesyst
     std::filesystem::create_directories(out);
     ASSERT_TRUE(eng::FileUtils::writeFileAtomically(manifest.string(), buffer.GetString()));
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(LUNAVELLE_MAKE_PICTURES) +
-                                "' --captions '" + root + "/captions.json' --no-captions '" + manifest.string() +
-                                "' '" + out.string() + "'";
+                                "' --captions '" + root + "/captions.json' --no-captions '" +
+                                manifest.string() + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -93,36 +93,41 @@ struct TrayCase {
     std::function<eng::Node*(test::GameHarness&)> open;
 };
 
+// Taps the middle of the window every half second, as a child taps a story on, until the
+// stage's view reaches `step` (at most 30 s); then lets `settle` seconds pass for its tray.
+template <typename View>
+bool tapUntilStep(test::GameHarness& h, View* view, int step, double settle) {
+    if (view == nullptr) return false;
+    for (double t = 0; t < 30 && view->step != step; t += 0.5) {
+        h.advance(0.5);
+        h.tap({384, 512});
+    }
+    h.advance(settle);
+    return view->step == step;
+}
+
+// The opening comic until the tweezers' step; the strip has slid in 1 s later.
 eng::Node* treatmentTray(test::GameHarness& h) {
     game::ScreenManager::getInstance()->changeScene(game::SCENE_ZHILIAO, false);
     h.step();
     auto* stage = test::childOf<game::ZhiLiaoView>(game::MainLayer::getInstance());
-    if (stage == nullptr) return nullptr;
-    // The opening comic is tapped on until the tweezers' step; the strip has slid in 1 s later.
-    for (double t = 0; t < 30 && stage->step != 3; t += 0.5) {
-        h.advance(0.5);
-        h.tap({384, 512});
-    }
-    h.advance(1.0);
-    return stage->step == 3 ? stage->toolView->getUINode()->getChildByName("tool") : nullptr;
+    if (!tapUntilStep(h, stage, 3, 1.0)) return nullptr;
+    return stage->toolView->getUINode()->getChildByName("tool");
 }
 
+// The dialogue's bubble until the tweezers' step; the tray slides up in 0.5 s.
 eng::Node* palaceTray(test::GameHarness& h) {
     game::ScreenManager::getInstance()->changeScene(game::SCENE_JINGONG, false);
     h.step();
-    auto* stage = test::childOf<game::JinGongView>(game::MainLayer::getInstance());
-    auto* care = test::childOf<game::JinGongHuLiView>(stage);
-    if (care == nullptr) return nullptr;
-    // The dialogue's bubble is tapped away; the tray slides up in 0.5 s.
-    for (double t = 0; t < 30 && care->step != 39; t += 0.5) {
-        h.advance(0.5);
-        h.tap({384, 512});
-    }
-    h.advance(1.2);
-    return care->step == 39 ? care->toolView->getUINode()->getChildByName("tool") : nullptr;
+    auto* care = test::childOf<game::JinGongHuLiView>(
+        test::childOf<game::JinGongView>(game::MainLayer::getInstance()));
+    if (!tapUntilStep(h, care, 39, 1.2)) return nullptr;
+    return care->toolView->getUINode()->getChildByName("tool");
 }
 
-void PrintTo(const TrayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TrayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CaptionShot : public ::testing::TestWithParam<TrayCase> {};
 
@@ -185,7 +190,10 @@ TEST_P(CaptionShot, EveryTrayToolShowsItsCaptionAndNothingElseChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trays, CaptionShot,
-                         ::testing::Values(TrayCase{"Treatment", treatmentTray}, TrayCase{"Palace", palaceTray}),
-                         [](const ::testing::TestParamInfo<TrayCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(TrayCase{"Treatment", treatmentTray},
+                                           TrayCase{"Palace", palaceTray}),
+                         [](const ::testing::TestParamInfo<TrayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
