@@ -344,7 +344,9 @@ TextArea textArea(const std::string& shape, bool silhouette, Silhouette s, doubl
     }
     if (shape == "round_rect") return {cornered(m * 0.2, edge, 0.3), true};
     if (shape == "circle") return {ellipse(edge), true};
-    if (shape == "ring") return {{inset(0.29, 0.29, 1, 1)}, false};
+    // A ring: its hole, or written across it, band and all.
+    if (shape == "ring")
+        return {{inset(0.29, 0.29, 1, 1), inset(0.03, 0.36, 1, 1), inset(0.067, 0.25, 1, 1)}, false};
     // A fat star: the band across its side arms, and its middle.
     if (shape == "star")
         return {{Box{w * 0.18, h * 0.3, w * 0.82, h * 0.5}, Box{w * 0.32, h * 0.26, w * 0.68, h * 0.62}},
