@@ -3,29 +3,36 @@
 # (tests/e2e/WholeStory.txt) on the built headless host against the promotion server on
 # loopback, with a screenshot before every touch and one a moment into every drag (the tool in
 # the hand). The shots are named by stage and walkthrough line: 1-treatment-0052.png is the
-# screen before the touch of line 52, 1-treatment-0053-drag.png the tool just picked up there.
+# screen before the touch of line 52, 1-treatment-0054-drag.png the tool in the hand after the
+# move of line 54.
 #
 #   tools/stage_shots.sh [--build DIR] [--size WxH] [OUTDIR]
 #
 # DIR is the build tree (default build/), WxH the window (default 768x1024), OUTDIR where the
-# shots go (default DIR/stage_shots/WxH; emptied first).
+# shots go (default DIR/stage_shots/WxH; the shots left there by an earlier run are removed).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
-build=build
+# DIR and OUTDIR as given are taken from where the script is called.
+build=$repo/build
 size=768x1024
 out=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --build) build=$2; shift 2 ;;
-    --size) size=$2; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --build|--size)
+      if [[ $# -lt 2 ]]; then echo "$1 needs a value (see --help)" >&2; exit 2; fi
+      if [[ $1 == --build ]]; then build=$2; else size=$2; fi
+      shift 2 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1 (see --help)" >&2; exit 2 ;;
     *) out=$1; shift ;;
   esac
 done
 out=${out:-$build/stage_shots/$size}
 build=$(cd "$build" 2>/dev/null && pwd || echo "$build")
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+cd "$repo"
 headless="$build/bin/lunavelle-headless"
 server="$build/bin/lunavelle-server"
 for program in "$headless" "$server"; do
@@ -35,9 +42,7 @@ for program in "$headless" "$server"; do
   fi
 done
 
-rm -rf "$out"
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+rm -f "$out"/[0-9]-*.png
 work=$(mktemp -d)
 server_pid=""
 cleanup() {
