@@ -19,9 +19,10 @@ namespace game {
 //
 // Callers set the drop node, then call onDropBegin, onDropMove any number of times and
 // onDropEnd. The drag is live from onDropBegin to onDropEnd; moves and ends outside it, during
-// the ghost's flight home among them, do nothing. A live drag holds the view's touch (BaseView),
-// so the moves and ends of other fingers never reach it. A view that leaves the running scene while it holds a ghost removes the ghost
-// there and then and ends the drag, so no ghost outlives its view.
+// the ghost's flight home among them, do nothing. A live drag holds the view's touch
+// (BaseView), so the moves and ends of other fingers never reach it. A view that leaves the
+// running scene while it holds a ghost removes the ghost there and then and ends the drag, so
+// no ghost outlives its view.
 class DropView : public BaseView {
 public:
     static constexpr int kGhostZOrder = 100;

@@ -37,8 +37,9 @@ enum TOOL_COME_ROTAION : int32_t {
 // children are groups and whose grandchildren are the tools, beside shadows "yingzi",
 // decorations "noclick" and perhaps a backing "bg". Touches on tools become calls of the four
 // tool hooks; the drag itself is the ghost of DropView. A tap candidate is no live gesture: a
-// touch on another tool takes its place, and the finger that held it then taps nothing. Tray classes load their layout in
-// onRun, set it as the UI node and add it, before the tray enters the scene.
+// touch on another tool takes its place, and the finger that held it then taps nothing. Tray
+// classes load their layout in onRun, set it as the UI node and add it, before the tray enters
+// the scene.
 class ToolView : public DropView {
 public:
     static constexpr float kTapSlop = 50;   // window pixels, either axis
