@@ -121,16 +121,16 @@ TEST_F(MakeUpPlay, FromTheMapThroughMakeUpAndBack) {
     ASSERT_EQ(ScreenManager::getInstance()->currentScene, game::SCENE_HUAZHUANG);
     play("shot " + (data / "before.png") + "\n");
 
-    // The eyes tool opens the eye list at the right: the third eyes. The hair: the fifth.
+    // The eyes tool opens the eye list at the right: the third eyes. The hair: the third too.
     play(tapTool("tool2/yanjing") + choose(3));
-    play(tapTool("tool2/toufa") + choose(5));
+    play(tapTool("tool2/toufa") + choose(3));
     // The eyebrow pencil opens the eyebrow colours as it is touched: the brows drawn in the
     // default colour, then in the third over their right half.
     play(stroke("tool2/meimao", "meimao", -60) + choose(3) + stroke("tool2/meimao", "meimao", 60));
     // The eyelash brush along the lashes.
     play(stroke("tool2/jiemao", "jiemao", -40) + stroke("tool2/jiemao", "jiemao", 40));
-    // The blush pot opens the blush colours and drags its brush: the fifth blush on both cheeks.
-    play(stroke("tool1/saihong_ping", "saihong", 0) + choose(5));
+    // The blush pot opens the blush colours and drags its brush: the third blush on both cheeks.
+    play(stroke("tool1/saihong_ping", "saihong", 0) + choose(3));
     play(stroke("tool1/saihong_ping", "saihong", -110) + stroke("tool1/saihong", "saihong", 110));
     // The lipstick: the first colour, then across the lips.
     play(stroke("tool1/kouhong", "kouhong", 0) + choose(1));
@@ -139,16 +139,16 @@ TEST_F(MakeUpPlay, FromTheMapThroughMakeUpAndBack) {
 
     game::DataManager* chosen = game::DataManager::getInstance();
     EXPECT_EQ(chosen->getZhuangBanYanJing(), 3);
-    EXPECT_EQ(chosen->getZhuangBanTouFa(), 5);
+    EXPECT_EQ(chosen->getZhuangBanTouFa(), 3);
     EXPECT_EQ(chosen->getHuaZhuangMeiMao(), 3);
-    EXPECT_EQ(chosen->getHuaZhuangSaiHong(), 5);
+    EXPECT_EQ(chosen->getHuaZhuangSaiHong(), 3);
     EXPECT_EQ(chosen->getHuaZhuangKouHong(), 1);
 
     // What the player sees: the chosen eyes and hair, the lips in colour 1, brows, lashes and
     // cheeks painted.
     eng::Node* stage = game::MainLayer::getInstance()->getUINode();
     EXPECT_EQ(pictureOf(stage, "**/face/yanjing"), "cvb_4/cvb_zhuangban/cvb_tongkong3.png");
-    EXPECT_EQ(pictureOf(stage, "**/toufa"), "cvb_4/cvb_zhuangban/cvb_toufa5.png");
+    EXPECT_EQ(pictureOf(stage, "**/toufa"), "cvb_4/cvb_zhuangban/cvb_toufa3.png");
     play("shot " + (data / "makeup.png") + "\n");
     eng::Image before, shot;
     ASSERT_TRUE(before.initWithFile(data / "before.png"));
