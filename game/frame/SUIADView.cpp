@@ -1,20 +1,21 @@
 #include "game/frame/SUIADView.h"
 
 #include "game/frame/SUIView.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
-SUIADView::~SUIADView() { dropPopUpListener(touchListener); }
+SUIADView::~SUIADView() { dropTouchListener(touchListener); }
 
 void SUIADView::onEnter() {
-    dropPopUpListener(touchListener);
+    dropTouchListener(touchListener);
     touchListener = createTouchListener();
     registerPopUpListener(touchListener, kFirstPriority);
     eng::Node::onEnter();
 }
 
 void SUIADView::onExit() {
-    dropPopUpListener(touchListener);
+    dropTouchListener(touchListener);
     eng::Node::onExit();
 }
 

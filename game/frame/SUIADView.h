@@ -13,11 +13,6 @@ public:
     ~SUIADView() override;
     void onEnter() override;
     void onExit() override;
-
-protected:
-    eng::EventListenerTouchOneByOne* getOwnTouchListener() override { return touchListener; }
-
-    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
 };
 
 }  // namespace game

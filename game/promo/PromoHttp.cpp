@@ -7,6 +7,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/HostSettings.h"
+#include "engine/core/Warning.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -65,8 +66,8 @@ std::string serverUrl() {
         static std::string refused;
         if (refused != url) {
             refused = url;
-            std::fprintf(stderr, "lunavelle: promotion server \"%s\" is not an http:// or https:// URL; nothing is sent\n",
-                         url.c_str());
+            eng::warnf("promo", "promotion server \"%s\" is not an http:// or https:// URL; nothing is sent",
+                       url.c_str());
         }
         return "";
     }

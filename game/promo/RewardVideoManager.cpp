@@ -70,12 +70,6 @@ eng::Scene* rootScene() {
     return eng::Engine::getInstance().getRunningScene();
 }
 
-std::shared_ptr<eng::Node> hold(eng::Node* node) {
-    if (node == nullptr) return nullptr;
-    node->retain();
-    return std::shared_ptr<eng::Node>(node, [](eng::Node* held) { held->release(); });
-}
-
 }  // namespace
 
 RewardVideoManager* RewardVideoManager::getInstance() {
@@ -92,7 +86,7 @@ void RewardVideoManager::initLock() {
 }
 
 void RewardVideoManager::setOpenLock(eng::Node* node) {
-    openLock = hold(node);
+    openLock = node;
     openName.clear();
     openIndex = 0;
     if (node == nullptr) return;
@@ -195,7 +189,7 @@ void RewardVideoManager::onRewardVideoClose(bool completed) {
 
     // The unlock takes the open lock with it, so that a second close or the next tap cannot
     // change what it unlocks.
-    std::shared_ptr<eng::Node> node = std::move(openLock);
+    eng::RefPtr<eng::Node> node = std::move(openLock);
     const std::string name = openName;
     const int index = openIndex;
     clearOpenLock();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class Node;
 }
@@ -88,7 +90,7 @@ class RewardVideoManager {
     static void unlock(const std::string& name, int index, eng::Node* node);
 
     std::vector<REWARDVIDEO_TYPE> rewardVideoList;
-    std::shared_ptr<eng::Node> openLock;  // holds one reference
+    eng::RefPtr<eng::Node> openLock;
     std::string openName;
     int openIndex = 0;
     bool rewardVideoSuccess = false;

@@ -13,6 +13,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "tests/support/Harness.h"
 
 using eng::AudioEngine;
@@ -141,12 +142,12 @@ TEST_F(AudioEngineTest, MusicStateAndVolumes) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsJournaledAsMissing) {
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     audio().playEffect("gone.mp3");
     audio().playEffect("gone.mp3");
     audio().playMusic("gone_bg.mp3");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "warning: sound file not found: gone.mp3\nwarning: sound file not found: gone_bg.mp3\n");
+    std::string err = caught.text();
+    EXPECT_EQ(err, "warning [audio]: sound file not found: gone.mp3\nwarning [audio]: sound file not found: gone_bg.mp3\n");
     EXPECT_EQ(Journal::getInstance().find("sound", "missing", "true").size(), 2u);
     EXPECT_EQ(Journal::getInstance().find("music", "missing", "true").size(), 1u);
     EXPECT_TRUE(Journal::getInstance().find("sound", "file", "click_btn.mp3").empty());

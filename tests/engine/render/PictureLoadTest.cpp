@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodecs.h"
@@ -243,9 +244,9 @@ TEST_F(Loading, APictureThatFailsToDecodeDrawsAsAPlaceholderOfItsSize) {
     eng::Sprite* s = eng::Sprite::createWithTexture(t);
     s->setPosition(32, 32);
     h.scene()->addChild(s);
-    ::testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     eng::Image frame = renderFrame();
-    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err = caught.text();
     EXPECT_NE(err.find("cut.png"), std::string::npos) << err;
     EXPECT_TRUE(t->isPlaceholder());
     EXPECT_EQ(t->getPixelsWide(), 64);

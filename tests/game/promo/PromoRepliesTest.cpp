@@ -13,6 +13,7 @@
 
 #include "engine/core/HostSettings.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
 #include "game/promo/ADBannerManager.h"
@@ -239,11 +240,11 @@ TEST_F(PromoReplies, HouseAdvertsOpenOnlyTheirPackageId) {
 
 TEST_F(PromoReplies, AServerUrlThatIsNotHttpIsRefusedOnceAndNothingIsSent) {
     eng::HostSettings::getInstance().set("server", "ftp://127.0.0.1/promo");
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     EXPECT_EQ(game::promo::serverUrl(), "");
     EXPECT_FALSE(game::promo::post("checkCode", "a=1", "http_Check"));
     game::QzAppManager::getInstance()->onLoadAppHttp();
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = caught.text();
     EXPECT_NE(said.find("\"ftp://127.0.0.1/promo\" is not an http:// or https:// URL"), std::string::npos) << said;
     EXPECT_EQ(said.find("not an http", said.find("not an http") + 1), std::string::npos) << "said once: " << said;
     EXPECT_TRUE(game::QzAppManager::getInstance()->loadIdle) << "no request is left waiting";

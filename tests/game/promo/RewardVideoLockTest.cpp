@@ -73,7 +73,6 @@ class RewardVideoLock : public toolkit_test::ToolkitTest {
             item->setIconNum(i);
             item->setListView(list);
             item->addFile("sample/star.png", 1.0f);
-            item->retain();
             items.push_back(item);
         }
         list->addIconView(items, game::LIST_VERTICAL);
@@ -81,7 +80,7 @@ class RewardVideoLock : public toolkit_test::ToolkitTest {
         list->playEndSlideStart();
         h.advance(0.6);
     }
-    Item* item(int number) { return static_cast<Item*>(list->getIconViews()[number - 1]); }
+    Item* item(int number) { return static_cast<Item*>(list->getIconViews()[number - 1].get()); }
     // Taps the item in view at `row` (0 at the top).
     void tapRow(int row) { h.tap({600, 650.f - 100.f * row}); }
     eng::Node* spinner() { return game::UiLayer::getInstance()->getChildByName("video_loading"); }
