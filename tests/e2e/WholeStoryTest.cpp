@@ -384,7 +384,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     EXPECT_TRUE(mostKept(faceInDressUp)) << "the made-up face:" << faceInDressUp.misses;
     EXPECT_TRUE(mostKept(gownInDressUp)) << "the gown:" << gownInDressUp.misses;
 
-    // --- the photo: the whole window, the made-up face where the photo show drew it ---
+    // --- the photo: the whole window, the made-up face where the photo show composed it (the
+    // photo leaves out the banner's raise of the scene) ---
     const std::string photoFile = photo();
     ASSERT_FALSE(photoFile.empty()) << "no photo in the pictures folder";
     eng::Image picture;
@@ -392,8 +393,12 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     EXPECT_EQ(std::to_string(picture.getWidth()) + "x" + std::to_string(picture.getHeight()),
               GetParam().size);
     Snapshot inPhoto;
-    ASSERT_TRUE(snapshotOf(tree("photo-zoomed"), "**/game::ZhanShiView/*/nv/face", makeUp,
-                           "**/game::HuaZhuangView/*/face", inPhoto));
+    const Tree zoomed = tree("photo-zoomed");
+    ASSERT_TRUE(snapshotOf(zoomed, "**/game::ZhanShiView/*/nv/face", makeUp, "**/game::HuaZhuangView/*/face",
+                           inPhoto));
+    const Node* raised = find(zoomed, "game::MainLayer");
+    ASSERT_NE(raised, nullptr);
+    inPhoto.drawn.origin.y -= (*raised)["pos"][1].GetFloat();
     Carried faceInPhoto;
     carry(faceInPhoto, makeUp, "**/face/kouhong", lipsAcross, madeUp, inPhoto, picture);
     carry(faceInPhoto, makeUp, "**/face/saihong", cheeks, madeUp, inPhoto, picture);
