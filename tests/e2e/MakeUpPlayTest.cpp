@@ -35,14 +35,15 @@ tap node **/start
 wait 5.2
 # The fourth entry of the map: the make-up stage, behind the curtain.
 tap node **/level#4
-wait 3.2
-# No network interstitial is ready, so the stage opens a house one; the player closes it.
+wait 3.5
+# No network interstitial is ready, so the stage opens a house one; the player closes it once
+# it has slid in.
 tap node */ad_chaye/zhuti/close
-wait 0.4
+wait 0.1
 # The bride's opening line comes after 1.5 s; a tap on it sends it off and the tool strip
 # comes up from below.
 wait 2.0
-tap node **/duihua/qipao
+tap node **/duihua/qipao#1
 wait 1.2
 )";
 
