@@ -1,8 +1,9 @@
 // Every scene keeps what a child must see or touch inside the window, clear of the button
 // bar's buttons and clear of the item lists: the whole-story walkthrough played in process at
-// each window shape a phone or a tablet shows (3:4, 9:16 and 9:19.5), with a network banner up
-// all the way, so the main layer stands raised by the banner's height, watched by SceneReach.
-// Then the watch itself, on a small fixture of nodes added to the stage map.
+// each window shape a phone or a tablet shows (3:4, 9:16 and 9:19.5), watched by SceneReach,
+// with a network banner up all the way, so the main layer stands raised by the banner's
+// height, and at one size of each shape with the scene unraised. Then the watch itself, on a
+// small fixture of pictures added to the stage map.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -118,6 +119,7 @@ std::string playWatched(host::GameHost& game, const std::vector<host::ScriptComm
 struct Shape {
     const char* name;
     float width, height;
+    bool raised;  // the scene raised by a banner's height; otherwise it stands on the window's foot
 };
 
 class SceneReachAtShape : public ::testing::TestWithParam<Shape> {
@@ -132,10 +134,13 @@ TEST_P(SceneReachAtShape, EveryNodeAChildNeedsIsInsideTheWindowAndClearOfTheBarA
     const eng::Size window(GetParam().width, GetParam().height);
     host::LaunchSettings settings = e2e::launchSettings(window, 1, data.path());
     settings.serverUrl = server.url();
-    settings.javaAnswers = {{"getBannerHeight", std::to_string(bannerHeight(window))}};
+    // Unraised, the Java part's banner height takes back the game's margin of 15.
+    const int height = GetParam().raised ? bannerHeight(window) : -15;
+    settings.javaAnswers = {{"getBannerHeight", std::to_string(height)}};
     ASSERT_TRUE(game.launch(settings));
 
-    // A network banner has loaded: every scene that asks for the banner raises the main layer.
+    // A network banner has loaded: every scene that asks for the banner raises the main layer
+    // by its height, and no house banner stands in at the foot.
     std::vector<host::ScriptCommand> commands;
     ASSERT_EQ(host::parseScript("java onBannerSuccess\n", commands), "");
     std::vector<host::ScriptCommand> story;
@@ -152,14 +157,15 @@ TEST_P(SceneReachAtShape, EveryNodeAChildNeedsIsInsideTheWindowAndClearOfTheBarA
     EXPECT_TRUE(reach.findings().empty()) << reach.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, SceneReachAtShape,
-                         ::testing::Values(Shape{"At768x1024", 768, 1024}, Shape{"At600x800", 600, 800},
-                                           Shape{"At1536x2048", 1536, 2048}, Shape{"At540x960", 540, 960},
-                                           Shape{"At1080x1920", 1080, 1920},
-                                           Shape{"At1080x2340", 1080, 2340}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SceneReachAtShape,
+    ::testing::Values(Shape{"At768x1024", 768, 1024, true}, Shape{"At600x800", 600, 800, true},
+                      Shape{"At1536x2048", 1536, 2048, true}, Shape{"At540x960", 540, 960, true},
+                      Shape{"At1080x1920", 1080, 1920, true}, Shape{"At1080x2340", 1080, 2340, true},
+                      Shape{"At768x1024Unraised", 768, 1024, false},
+                      Shape{"At540x960Unraised", 540, 960, false},
+                      Shape{"At1080x2340Unraised", 1080, 2340, false}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 // The watch on pictures added to the stage map, 90 x 90 each, placed by their centre in window
 // pixels: what it reports, and what it lets be.
