@@ -162,20 +162,14 @@ void SceneReach::sample(double elapsed, int line) {
     _lists.clear();
     _window = eng::Engine::getInstance().getWinSize();
     std::vector<Watched> watched;
-    if (auto* main = game::MainLayer::getInstance())
-        if (main->isVisible()) {
-            const eng::AffineTransform toWorld = main->getNodeToParentTransform();
-            _layerFrame = toWorld.apply(eng::Rect(0, 0, _window.width, _window.height));
-            for (const eng::Node* view : main->getChildren())
-                walk(view, toWorld, "", nullptr, true, false, nullptr, elapsed, watched);
-        }
-    if (auto* top = game::UiLayer::getInstance())
-        if (top->isVisible()) {
-            const eng::AffineTransform toWorld = top->getNodeToParentTransform();
-            _layerFrame = toWorld.apply(eng::Rect(0, 0, _window.width, _window.height));
-            for (const eng::Node* panel : top->getChildren())
-                walk(panel, toWorld, "", nullptr, false, false, nullptr, elapsed, watched);
-        }
+    const eng::Node* main = game::MainLayer::getInstance();
+    for (const eng::Node* layer : {main, static_cast<const eng::Node*>(game::UiLayer::getInstance())}) {
+        if (layer == nullptr || !layer->isVisible()) continue;
+        const eng::AffineTransform toWorld = layer->getNodeToParentTransform();
+        _layerFrame = toWorld.apply(eng::Rect(0, 0, _window.width, _window.height));
+        for (const eng::Node* view : layer->getChildren())
+            walk(view, toWorld, "", nullptr, layer == main, false, nullptr, elapsed, watched);
+    }
 
     // The bar's buttons where they rest: the settings menu, Next and the promotion button.
     std::vector<std::pair<std::string, eng::Rect>> buttons;
