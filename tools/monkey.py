@@ -298,9 +298,8 @@ class Events:
         return r.uniform(x0, x1), r.uniform(y0, y1)
 
     def anywhere(self):
+        # Anywhere in the window: a finger never lands outside it, and the host refuses one that would.
         w, h = self.window
-        if self.rng.random() < 0.1:  # now and then just off the window
-            return self.rng.uniform(-20, w + 20), self.rng.uniform(-20, h + 20)
         return self.rng.uniform(0, w), self.rng.uniform(0, h)
 
     def pause(self):

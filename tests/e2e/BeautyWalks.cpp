@@ -25,14 +25,15 @@ tap node **/start
 wait 5.2
 # The fourth entry of the map: the make-up stage, behind the curtain.
 tap node **/level#4
-wait 3.2
-# No network interstitial is ready, so the stage opens a house one; the player closes it.
+wait 3.5
+# No network interstitial is ready, so the stage opens a house one; the player closes it once
+# it has slid in.
 tap node */ad_chaye/zhuti/close
-wait 0.4
+wait 0.1
 # The bride's opening line comes after 1.5 s; a tap on it sends it off and the tool strip
 # comes up from below.
 wait 2.0
-tap node **/duihua/qipao
+tap node **/duihua/qipao#1
 wait 1.2
 )";
 
@@ -81,16 +82,16 @@ std::string tapNext() { return tapAtCentre(game::ButtonLayer::getInstance()->get
 void MakeUpWalk::enterFromTitle() { _script.play(kToTheMakeUp); }
 
 void MakeUpWalk::makeUp() {
-    // The eyes tool opens the eye list at the right: the third eyes. The hair: the fifth.
+    // The eyes tool opens the eye list at the right: the third eyes. The hair: the third too.
     _script.play(tapTool("tool2/yanjing") + choose(3));
-    _script.play(tapTool("tool2/toufa") + choose(5));
+    _script.play(tapTool("tool2/toufa") + choose(3));
     // The eyebrow pencil opens the eyebrow colours as it is touched: the brows drawn in the
     // default colour, then in the third over their right half.
     _script.play(stroke("tool2/meimao", "meimao", -60) + choose(3) + stroke("tool2/meimao", "meimao", 60));
     // The eyelash brush along the lashes.
     _script.play(stroke("tool2/jiemao", "jiemao", -40) + stroke("tool2/jiemao", "jiemao", 40));
-    // The blush pot opens the blush colours and drags its brush: the fifth blush on both cheeks.
-    _script.play(stroke("tool1/saihong_ping", "saihong", 0) + choose(5));
+    // The blush pot opens the blush colours and drags its brush: the third blush on both cheeks.
+    _script.play(stroke("tool1/saihong_ping", "saihong", 0) + choose(3));
     _script.play(stroke("tool1/saihong_ping", "saihong", -110) + stroke("tool1/saihong", "saihong", 110));
     // The lipstick: the first colour, then across the lips.
     _script.play(stroke("tool1/kouhong", "kouhong", 0) + choose(1));

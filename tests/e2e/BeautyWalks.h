@@ -25,7 +25,7 @@ public:
     // The title's start button, the map's fourth entry, the house interstitial closed and the
     // bride's opening line sent off: the tool strip is up.
     void enterFromTitle();
-    // The third eyes, the fifth hair, the third brow colour, the fifth blush and the first
+    // The third eyes, the third hair, the third brow colour, the third blush and the first
     // lipstick, each painted with its tool.
     void makeUp();
     // Next: the stage end; the stage is still up 2.5 s later.

@@ -75,16 +75,16 @@ TEST_F(MakeUpPlay, FromTheMapThroughMakeUpAndBack) {
 
     game::DataManager* chosen = game::DataManager::getInstance();
     EXPECT_EQ(chosen->getZhuangBanYanJing(), 3);
-    EXPECT_EQ(chosen->getZhuangBanTouFa(), 5);
+    EXPECT_EQ(chosen->getZhuangBanTouFa(), 3);
     EXPECT_EQ(chosen->getHuaZhuangMeiMao(), 3);
-    EXPECT_EQ(chosen->getHuaZhuangSaiHong(), 5);
+    EXPECT_EQ(chosen->getHuaZhuangSaiHong(), 3);
     EXPECT_EQ(chosen->getHuaZhuangKouHong(), 1);
 
     // What the player sees: the chosen eyes and hair, the lips in colour 1, brows, lashes and
     // cheeks painted.
     eng::Node* stage = game::MainLayer::getInstance()->getUINode();
     EXPECT_EQ(pictureOf(stage, "**/face/yanjing"), "cvb_4/cvb_zhuangban/cvb_tongkong3.png");
-    EXPECT_EQ(pictureOf(stage, "**/toufa"), "cvb_4/cvb_zhuangban/cvb_toufa5.png");
+    EXPECT_EQ(pictureOf(stage, "**/toufa"), "cvb_4/cvb_zhuangban/cvb_toufa3.png");
     play("shot " + (data / "makeup.png") + "\n");
     eng::Image before, shot;
     ASSERT_TRUE(before.initWithFile(data / "before.png"));
