@@ -11,6 +11,7 @@
 
 #include "host/headless/Script.h"
 #include "tests/e2e/HostProcess.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using e2e::ProcessResult;
 using e2e::ScratchDir;
 
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
-const std::string kSourceDir = LUNAVELLE_SOURCE_DIR;
 
 // The indented code blocks of a Markdown text that are headless scripts: every line parses.
 std::vector<std::string> scriptBlocks(const std::string& markdown) {
@@ -58,7 +58,7 @@ ProcessResult runScript(const ScratchDir& dir, const std::string& script) {
 }
 
 TEST(ReadmeExamples, EveryScriptRunsAndReachesItsScene) {
-    const std::vector<std::string> scripts = scriptBlocks(e2e::readFile(kSourceDir + "/README.md"));
+    const std::vector<std::string> scripts = scriptBlocks(e2e::readFile(test::sourceDir() + "/README.md"));
     ASSERT_FALSE(scripts.empty()) << "README.md shows no script";
     bool reachedTheStage = false;
     for (const std::string& script : scripts) {
@@ -77,7 +77,7 @@ TEST(ReadmeExamples, EveryScriptRunsAndReachesItsScene) {
 }
 
 TEST(ReadmeExamples, ThePlayHintWithoutADisplayReachesTheMap) {
-    const std::string play = e2e::readFile(kSourceDir + "/play");
+    const std::string play = e2e::readFile(test::sourceDir() + "/play");
     const size_t from = play.find("<<'SCRIPT'\n"), to = play.find("\nSCRIPT\n");
     ASSERT_TRUE(from != std::string::npos && to != std::string::npos && to > from) << "no script in ./play";
     const std::string script = play.substr(from + 11, to - from - 10);

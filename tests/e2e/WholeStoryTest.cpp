@@ -23,13 +23,13 @@
 #include "engine/render/Image.h"
 #include "tests/e2e/HostProcess.h"
 #include "tests/support/SqliteQuery.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
 using e2e::ScratchDir;
 
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
-const std::string kSourceDir = LUNAVELLE_SOURCE_DIR;
 constexpr const char* kLaunchTime = "1798372800";
 constexpr const char* kRestartTime = "1798459200";  // a day later
 
@@ -233,7 +233,7 @@ std::string field(const Node& entry, const char* key) {
 }
 
 TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
-    const std::string script = e2e::readFile(kSourceDir + "/tests/e2e/WholeStory.txt");
+    const std::string script = e2e::readFile(test::sourceDir() + "/tests/e2e/WholeStory.txt");
     ASSERT_FALSE(script.empty());
     const e2e::ProcessResult run = play(script, kLaunchTime);
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -116,7 +116,9 @@ TEST_F(AudioEngineTest, JournalRecordsEveryCallWithItsTime) {
 TEST_F(AudioEngineTest, EffectIdsAreNonZeroAndDistinct) {
     std::set<int> ids;
     for (int i = 0; i < 50; ++i) ids.insert(audio().playEffect("click_btn.mp3", i % 2 == 0));
+    testing::internal::CaptureStderr();  // its warning is checked below, in MissingFileIsJournaledAsMissing
     ids.insert(audio().playEffect("nowhere.mp3"));
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(ids.size(), 51u);
     EXPECT_EQ(ids.count(0), 0u);
     audio().stopAllEffects();
@@ -161,7 +163,9 @@ TEST_F(AudioEngineTest, SdlMixerPlaysByContentAndStops) {
 
     int a = audio().playEffect("click_btn.mp3", true);
     int b = audio().playEffect("click_btn.mp3", false);
+    testing::internal::CaptureStderr();
     int c = audio().playEffect("nowhere.mp3", false);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere.mp3"), std::string::npos);
     EXPECT_TRUE(sdl->isEffectPlaying(a));
     EXPECT_TRUE(sdl->isEffectPlaying(b));
     EXPECT_FALSE(sdl->isEffectPlaying(c));

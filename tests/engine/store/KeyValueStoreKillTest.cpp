@@ -100,12 +100,16 @@ TEST_F(KeyValueStoreKill, TornOrGarbageFilesReadAsEmpty) {
     const std::string whole = eng::FileUtils::readFile(store().getFilePath()).value_or("");
     ASSERT_GT(whole.size(), 10u);
 
-    // Every tear short of the closing brace.
+    // Every tear short of the closing brace. Each is warned about; that is tested beside the
+    // store's other warnings, so here they are kept off the output.
+    testing::internal::CaptureStderr();
     for (size_t cut = 0; cut + 2 < whole.size(); ++cut) {
         writeFile(whole.substr(0, cut));
         store().reload();
-        ASSERT_FALSE(store().hasKey("sound") || store().hasKey("day") || store().hasKey("qzad_mac_ip"))
-            << "torn at " << cut;
+        if (store().hasKey("sound") || store().hasKey("day") || store().hasKey("qzad_mac_ip")) {
+            ADD_FAILURE() << "torn at " << cut << " still reads keys";
+            break;
+        }
     }
 
     const std::string garbage[] = {
@@ -131,6 +135,7 @@ TEST_F(KeyValueStoreKill, TornOrGarbageFilesReadAsEmpty) {
         store().reload();
         EXPECT_EQ(store().getInt("day"), 5);
     }
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

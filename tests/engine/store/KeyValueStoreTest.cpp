@@ -81,8 +81,11 @@ TEST_F(KeyValueStoreTest, BrokenFileReadsAsEmptyAndIsRewrittenWhole) {
                                       std::string("[1, 2]"), std::string()}) {
         SCOPED_TRACE(broken);
         { std::ofstream(store().getFilePath(), std::ios::binary | std::ios::trunc) << broken; }
+        testing::internal::CaptureStderr();
         store().reload();
         EXPECT_FALSE(store().hasKey("a"));
+        const std::string warned = testing::internal::GetCapturedStderr();
+        if (!broken.empty()) EXPECT_NE(warned.find(store().getFilePath()), std::string::npos) << "a warning names the file";
         EXPECT_EQ(store().getString("b"), "");
 
         EXPECT_TRUE(store().setInt("c", 3));
@@ -113,7 +116,10 @@ TEST_F(KeyValueStoreTest, UnwritableFolderKeepsTheValueInMemory) {
     std::string blocker = dir + "/blocker";
     { std::ofstream(blocker) << "x"; }
     store().setDirectory(blocker + "/sub");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(store().setInt("n", 4));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(blocker + "/sub"), std::string::npos)
+        << "a warning names the folder";
     EXPECT_EQ(store().getInt("n"), 4);
     std::remove(blocker.c_str());
 }
