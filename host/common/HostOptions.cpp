@@ -36,7 +36,9 @@ std::string applyOption(const std::string& name, const std::string& value, HostO
     std::string bad = "--" + name + ": bad value \"" + value + "\"";
     if (name == "size") {
         auto size = parseWindowSize(value);
-        if (!size) return bad + " (expected WIDTHxHEIGHT, for example 540x960)";
+        if (!size)
+            return bad + " (expected WIDTHxHEIGHT, each side from 1 to " + std::to_string(kMaxWindowSide) +
+                   " pixels, for example 540x960)";
         out.window = *size;
     } else if (name == "java") {
         if (value == "builtin")

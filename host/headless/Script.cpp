@@ -110,7 +110,9 @@ public:
             _cmd.kind = Kind::Design;
             if (n != 2) return "expected: design WxH";
             auto size = parseWindowSize(_words[1]);
-            if (!size) return "bad size \"" + _words[1] + "\" (expected WxH in whole pixels)";
+            if (!size)
+                return "bad size \"" + _words[1] + "\" (expected WxH in whole pixels, each side from 1 to " +
+                       std::to_string(kMaxWindowSide) + ")";
             _cmd.b = eng::Vec2(size->width, size->height);
             return "";
         }

@@ -197,13 +197,14 @@ class WholeStory : public ::testing::TestWithParam<Config> {
     e2e::ProcessResult play(const std::string& script, const char* time) {
         std::string text = script;
         // The in-process Java part names the picture file; the desktop one makes its own in
-        // the folder XDG_PICTURES_DIR names.
+        // $HOME/Pictures/Lunavelle when XDG_PICTURES_DIR names no folder, HOME being the
+        // scratch folder here (the account's home is never written).
         if (!jvm()) text = "java answer getSDPictures " + (dir / "pictures/story.png") + "\n" + text;
         return e2e::runProcess(kHeadless,
                                {"--size", GetParam().size, "--java", GetParam().java, "--time", time,
                                 "--data", dir / "data", "--server", server.url(), "--script", "-"},
                                text, dir.path(),
-                               {"TMPDIR=" + (dir / "tmp"), "XDG_PICTURES_DIR=" + (dir / "pictures")});
+                               {"TMPDIR=" + (dir / "tmp"), "HOME=" + (dir / "home"), "XDG_PICTURES_DIR="});
     }
     Tree tree(const std::string& name) const {
         Tree doc;
@@ -215,9 +216,11 @@ class WholeStory : public ::testing::TestWithParam<Config> {
         EXPECT_TRUE(image.initWithFile(dir / ("out/" + name + ".png"))) << name;
         return image;
     }
-    // The photo the photo show saved, wherever the Java part put it.
+    // The photo the photo show saved where the Java part was to put it.
     std::string photo() const {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "pictures"))
+        const std::string folder = jvm() ? dir / "home/Pictures/Lunavelle" : dir / "pictures";
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
             if (entry.path().extension() == ".png") return entry.path().string();
         return "";
     }
