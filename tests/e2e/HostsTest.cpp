@@ -136,8 +136,9 @@ TEST(HeadlessHost, BadScriptsAndOptionsFailNamingTheProblem) {
         {"missing node in a drag", {}, "drag node **/knob 10 10 0.5\n", {"line 1", "**/knob"}},
         {"bad size", {"--size", "0x100"}, "", {"--size"}},
         {"unknown option", {"--fullscreen"}, "", {"--fullscreen"}},
-        {"missing script", {"--script", "no-such-file.txt"}, "", {"no-such-file.txt"}},
-        {"folder as script", {"--script", "/"}, "", {"cannot read the script /"}},
+        {"missing script", {"--script", "no-such-file.txt"}, "",
+         {"cannot read the script no-such-file.txt: No such file or directory"}},
+        {"folder as script", {"--script", "/"}, "", {"cannot read the script /: it is a folder"}},
     };
     for (const FailingRun& run : runs) {
         SCOPED_TRACE(run.name);
@@ -190,6 +191,8 @@ TEST(Hosts, HelpNeedsNoDisplay) {
             {{"--size", "big"}, "--size"},
             {{"--size", "20000x20000"}, "from 1 to 8192"},
             {{"--bogus"}, "unknown option \"--bogus\""},
+            // Even after --help (./play checks its arguments so before it starts anything).
+            {{"--help", "--size", "1x"}, "--size"},
         };
         for (const auto& [args, said] : refused) {
             SCOPED_TRACE(args.front());
