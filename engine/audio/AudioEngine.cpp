@@ -7,6 +7,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 
 namespace eng {
 
@@ -51,7 +52,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 std::string AudioEngine::resolve(const std::string& file) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty() && _warned.insert(file).second)
-        std::fprintf(stderr, "warning: sound file not found: %s\n", file.c_str());
+        warnf("audio", "sound file not found: %s", file.c_str());
     return path;
 }
 

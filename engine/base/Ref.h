@@ -58,4 +58,53 @@ private:
     Ref* _ref;
 };
 
+// Owns one reference for as long as it points at an object: a member that holds what it points
+// at, set, replaced and cleared with no retain or release kept in step by hand. It reads like the
+// raw pointer it stands for (`held = node;`, `held->run()`, `if (held)`); a new object is retained
+// before the old one is released, so setting it to what it holds is safe, and the old one goes
+// only after the pointer already holds the new one.
+template <typename T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* object) : _object(object) {  // NOLINT: implicit, like the pointer it replaces
+        if (_object != nullptr) _object->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other._object) {}
+    RefPtr(RefPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+    ~RefPtr() { reset(); }
+
+    RefPtr& operator=(T* object) {
+        reset(object);
+        return *this;
+    }
+    RefPtr& operator=(const RefPtr& other) {
+        reset(other._object);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = _object;
+            _object = other._object;
+            other._object = nullptr;
+            if (old != nullptr) old->release();
+        }
+        return *this;
+    }
+
+    void reset(T* object = nullptr) {
+        if (object != nullptr) object->retain();
+        T* old = _object;
+        _object = object;
+        if (old != nullptr) old->release();
+    }
+    T* get() const { return _object; }
+    T* operator->() const { return _object; }
+    T& operator*() const { return *_object; }
+    operator T*() const { return _object; }  // NOLINT: implicit, like the pointer it replaces
+
+private:
+    T* _object = nullptr;
+};
+
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "engine/java/jni/JniJava.h"
 
 #ifndef LUNAVELLE_JAVA_PACKAGE_DEFAULT
@@ -76,7 +77,7 @@ bool JavaBridge::useJvm(const std::string& classPath, const std::vector<std::str
     std::string error;
     std::unique_ptr<JniJava> jvm = JniJava::start(classPath, options, normalizeClassName(_package), error);
     if (!jvm) {
-        std::fprintf(stderr, "warning: no Java part: %s\n", error.c_str());
+        warnf("java", "the JVM did not start: %s", error.c_str());
         return false;
     }
     _jvm = std::move(jvm);
@@ -111,8 +112,8 @@ bool JavaBridge::prepareCall(const JavaMethodInfo& info, size_t argCount, bool r
         givesString != returnsString) {
         std::string what = info.className + "." + info.methodName + info.signature;
         if (_warned.insert(what).second)
-            std::fprintf(stderr, "warning: Java method %s cannot be called as a %s method with %zu string argument(s)\n",
-                         what.c_str(), returnsString ? "string" : "void", argCount);
+            warnf("java", "Java method %s cannot be called as a %s method with %zu string argument(s)", what.c_str(),
+                  returnsString ? "string" : "void", argCount);
         return false;
     }
     if (info.backendSerial == _serial) {

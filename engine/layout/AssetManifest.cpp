@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -128,7 +129,7 @@ bool AssetManifest::loadPictures(const std::string& file) {
     std::vector<ManifestPicture> pictures;
     std::string error = "file not found or unreadable";
     if (!text || !parsePictures(*text, pictures, error)) {
-        std::fprintf(stderr, "warning: picture manifest \"%s\": %s\n", file.c_str(), error.c_str());
+        warnf("layout", "picture manifest \"%s\": %s", file.c_str(), error.c_str());
         return false;
     }
     setPictures(std::move(pictures));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/layout/LayoutDocument.h"
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/nodes/Label.h"
@@ -82,8 +83,8 @@ Node* build(const LayoutNodeDesc& d) {
     return node;
 }
 
-void warn(const std::string& file, const std::string& what) {
-    std::fprintf(stderr, "warning: layout \"%s\": %s\n", file.c_str(), what.c_str());
+void warnAbout(const std::string& file, const std::string& what) {
+    warnf("layout", "layout \"%s\": %s", file.c_str(), what.c_str());
 }
 
 }  // namespace
@@ -91,14 +92,14 @@ void warn(const std::string& file, const std::string& what) {
 bool LayoutLoader::load(const std::string& file, LayoutDocument& doc) {
     std::optional<std::string> text = FileUtils::getInstance().getContents(file);
     if (!text) {
-        warn(file, "file not found or unreadable; using an empty node");
+        warnAbout(file, "file not found or unreadable; using an empty node");
         return false;
     }
     std::vector<LayoutIssue> errors;
     if (!parseLayoutDocument(*text, doc, errors)) {
         std::string first = errors.empty() ? "broken" : errors.front().text();
         if (errors.size() > 1) first += " (and " + std::to_string(errors.size() - 1) + " more)";
-        warn(file, first + "; using an empty node");
+        warnAbout(file, first + "; using an empty node");
         return false;
     }
     return true;
@@ -113,8 +114,9 @@ Node* LayoutLoader::createNode(const LayoutDocument& doc) {
 
 Node* LayoutLoader::createNode(const std::string& file) {
     LayoutDocument doc;
-    if (!load(file, doc)) return Node::create();
-    return createNode(doc);
+    Node* root = load(file, doc) ? createNode(doc) : Node::create();
+    root->setSourceFile(file);
+    return root;
 }
 
 LayoutTimeline* LayoutLoader::createTimeline(const std::string& file) {

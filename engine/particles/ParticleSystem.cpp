@@ -7,6 +7,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/particles/ParticlePlist.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -92,14 +93,14 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::string path = FileUtils::getInstance().fullPathForFilename(plistFile);
     std::optional<std::string> text = path.empty() ? std::nullopt : FileUtils::readFile(path);
     if (!text) {
-        std::fprintf(stderr, "warning: particle file '%s' not found; the system stays empty\n", plistFile.c_str());
+        warnf("particles", "particle file '%s' not found; the system stays empty", plistFile.c_str());
         return false;
     }
     ParticlePlist plist;
     std::string error;
     if (!plist.parse(*text, error)) {
-        std::fprintf(stderr, "warning: particle file '%s' is broken (%s); the system stays empty\n",
-                     plistFile.c_str(), error.c_str());
+        warnf("particles", "particle file '%s' is broken (%s); the system stays empty", plistFile.c_str(),
+              error.c_str());
         return false;
     }
     applyDefinition(plist, path);
@@ -180,8 +181,8 @@ void ParticleSystem::applyDefinition(const ParticlePlist& d, const std::string& 
         if (texture == nullptr) texture = cache.addImage(textureName);
     }
     if (texture == nullptr) {
-        std::fprintf(stderr, "warning: particle file '%s': picture '%s' not found; particles are not drawn\n",
-                     _file.c_str(), textureName.c_str());
+        warnf("particles", "particle file '%s': picture '%s' not found; particles are not drawn", _file.c_str(),
+              textureName.c_str());
     }
     setTexture(texture);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodecs.h"
 #include "engine/render/PictureLoad.h"
@@ -334,8 +335,7 @@ void Texture::finishLoading() const {
     cairo_surface_t* s =
         decoded.width == w && decoded.height == h ? pixels::surfaceFromDecoded(std::move(decoded)) : nullptr;
     if (s == nullptr) {
-        std::fprintf(stderr, "warning: picture \"%s\" is missing or unreadable; drawing a placeholder\n",
-                     load->path().c_str());
+        warnf("render", "picture \"%s\" is missing or unreadable; drawing a placeholder", load->path().c_str());
         s = pixels::newSurface(w, h);
         if (s == nullptr) s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface
         cairo_t* cr = cairo_create(s);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodecs.h"
 #include "engine/render/PictureLoad.h"
@@ -179,7 +180,7 @@ void TextureCache::setPlaceholderSizeLookup(SizeLookup lookup) { placeholderLook
 
 Texture* TextureCache::getPlaceholder(const std::string& name) {
     if (_entries->warned.insert(name).second)
-        std::fprintf(stderr, "warning: picture \"%s\" is missing or unreadable; drawing a placeholder\n", name.c_str());
+        warnf("render", "picture \"%s\" is missing or unreadable; drawing a placeholder", name.c_str());
     int w = 1, h = 1;
     if (placeholderLookup()) {
         if (std::optional<Size> size = placeholderLookup()(name)) {

@@ -63,6 +63,10 @@ public:
     const std::string& getName() const { return _name; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
+    // The layout file this node's tree was loaded from (set on the loaded root); empty for
+    // nodes made in code. Named by warnings about the tree.
+    void setSourceFile(const std::string& file) { _sourceFile = file; }
+    const std::string& getSourceFile() const { return _sourceFile; }
 
     virtual void setPosition(const Vec2& p) { _position = p; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
@@ -166,6 +170,7 @@ protected:
     void detachChild(Node* child, bool cleanup);
 
     std::string _name;
+    std::string _sourceFile;
     int _tag = kInvalidTag;
     int _localZOrder = 0;
     uint64_t _orderOfArrival = 0;

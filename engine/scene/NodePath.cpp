@@ -1,8 +1,11 @@
 #include "engine/scene/NodePath.h"
 
 #include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Warning.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -62,6 +65,20 @@ Node* match(Node* node, const std::vector<std::string>& parts, size_t i) {
 Node* findNodeByPath(Node* root, const std::string& path) {
     if (root == nullptr) return nullptr;
     return match(root, splitPath(path), 0);
+}
+
+Node* requireNodeByPath(Node* root, const std::string& path) {
+    if (Node* found = findNodeByPath(root, path)) return found;
+    std::string file;
+    for (const Node* n = root; n != nullptr && file.empty(); n = n->getParent()) file = n->getSourceFile();
+    static std::set<std::pair<std::string, std::string>> warned;
+    if (warned.emplace(file, path).second) {
+        if (file.empty())
+            warnf("layout", "no node \"%s\" under \"%s\"", path.c_str(), root != nullptr ? root->getName().c_str() : "");
+        else
+            warnf("layout", "layout \"%s\": no node \"%s\"", file.c_str(), path.c_str());
+    }
+    return nullptr;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonData.h"
 
@@ -17,8 +18,8 @@ struct SkeletonFactory::Atlas {
 
 namespace {
 
-void warn(const char* what, const std::string& file, const std::string& message) {
-    std::fprintf(stderr, "warning: %s \"%s\": %s\n", what, file.c_str(), message.c_str());
+void warnAbout(const char* what, const std::string& file, const std::string& message) {
+    warnf("skeleton", "%s \"%s\": %s", what, file.c_str(), message.c_str());
 }
 
 std::string folderOf(const std::string& file) {
@@ -39,13 +40,13 @@ SkeletonFactory::~SkeletonFactory() = default;
 bool SkeletonFactory::loadSkeletonData(const std::string& file, const std::string& name, float scale) {
     std::optional<std::string> text = FileUtils::getInstance().getContents(file);
     if (!text) {
-        warn("skeleton data", file, "file not found or unreadable");
+        warnAbout("skeleton data", file, "file not found or unreadable");
         return false;
     }
     auto data = std::make_shared<SkeletonData>();
     std::string error;
     if (!parseSkeletonData(*text, scale, *data, error)) {
-        warn("skeleton data", file, error);
+        warnAbout("skeleton data", file, error);
         return false;
     }
     _skeletons.emplace_back(name.empty() ? data->name : name, data);
@@ -55,13 +56,13 @@ bool SkeletonFactory::loadSkeletonData(const std::string& file, const std::strin
 bool SkeletonFactory::loadTextureAtlasData(const std::string& file, const std::string& name, float scale) {
     std::optional<std::string> text = FileUtils::getInstance().getContents(file);
     if (!text) {
-        warn("texture atlas", file, "file not found or unreadable");
+        warnAbout("texture atlas", file, "file not found or unreadable");
         return false;
     }
     auto atlas = std::make_unique<Atlas>();
     std::string error;
     if (!parseAtlasData(*text, folderOf(file), atlas->data, error)) {
-        warn("texture atlas", file, error);
+        warnAbout("texture atlas", file, error);
         return false;
     }
     atlas->name = name.empty() ? atlas->data.name : name;
@@ -92,7 +93,7 @@ ArmatureDisplay* SkeletonFactory::buildArmatureDisplay(const std::string& armatu
                                            atlas ? &atlas->data : nullptr, atlas ? atlas->scale : 1.f);
         }
     }
-    warn("armature", armatureName, "not in the loaded skeleton data; using an empty display");
+    warnAbout("armature", armatureName, "not in the loaded skeleton data; using an empty display");
     return ArmatureDisplay::createEmpty();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 
 namespace eng {
 
@@ -89,7 +90,7 @@ void KeyValueStore::ensureLoaded() {
     // Iterative: a file nested deep enough to exhaust the stack reads as broken, not as a crash.
     doc.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
     if (doc.HasParseError() || !doc.IsObject()) {
-        std::fprintf(stderr, "warning: saved settings %s are unreadable and are ignored\n", path.c_str());
+        warnf("store", "saved settings %s are unreadable and are ignored", path.c_str());
         return;
     }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
@@ -167,7 +168,7 @@ bool KeyValueStore::save() {
     bool ok = makeDirectories(_directory) && FileUtils::writeFileAtomically(path, data);
     if (!ok && !_warnedWrite) {
         _warnedWrite = true;
-        std::fprintf(stderr, "warning: cannot write saved settings to %s\n", path.c_str());
+        warnf("store", "cannot write saved settings to %s", path.c_str());
     }
     if (ok) _warnedWrite = false;
     return ok;

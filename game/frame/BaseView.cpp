@@ -49,12 +49,7 @@ eng::FiniteTimeAction* shrink(double seconds) {
 
 }  // namespace
 
-BaseView::~BaseView() {
-    if (touchListener != nullptr) {
-        eng::Engine::getInstance().getEventDispatcher().removeEventListener(touchListener);
-        touchListener->release();
-    }
-}
+BaseView::~BaseView() { dropTouchListener(touchListener); }
 
 bool BaseView::init() {
     if (!eng::Node::init()) return false;
@@ -65,7 +60,6 @@ bool BaseView::init() {
 void BaseView::onEnter() {
     // A view that left with cleanup lost its listener; one that only moved keeps it.
     if (touchListener == nullptr || !touchListener->isRegistered()) {
-        if (touchListener != nullptr) touchListener->release();
         touchListener = createTouchListener();
         eng::Engine::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener,
                                                                                                this);
@@ -73,11 +67,7 @@ void BaseView::onEnter() {
     eng::Node::onEnter();
 }
 
-eng::EventListenerTouchOneByOne* BaseView::createTouchListener() {
-    eng::EventListenerTouchOneByOne* listener = bindTouchHandlers(this);
-    listener->retain();
-    return listener;
-}
+eng::EventListenerTouchOneByOne* BaseView::createTouchListener() { return bindTouchHandlers(this); }
 
 bool BaseView::onTouchBegan(eng::Touch*, eng::Event*) { return false; }
 void BaseView::onTouchMoved(eng::Touch*, eng::Event*) {}

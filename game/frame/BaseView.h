@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -88,12 +89,14 @@ public:
 
 protected:
     // A swallowing one-by-one listener bound to this view's touch handlers; the view is kept
-    // alive while a handler runs. Not registered yet.
+    // alive while a handler runs. Not registered yet; autoreleased.
     eng::EventListenerTouchOneByOne* createTouchListener();
     // The listener clearEvent switches: the view's own.
-    virtual eng::EventListenerTouchOneByOne* getOwnTouchListener() { return touchListener; }
+    eng::EventListenerTouchOneByOne* getOwnTouchListener() { return touchListener; }
 
-    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    // The view's own listener while it is in the scene: registered with the scene-graph
+    // priority, or by a pop-up base with its fixed priority.
+    eng::RefPtr<eng::EventListenerTouchOneByOne> touchListener;
     eng::Node* ClickNode = nullptr;
     eng::Node* UINode = nullptr;
     eng::Node* UIBgNode = nullptr;

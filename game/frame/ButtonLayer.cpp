@@ -34,12 +34,7 @@ constexpr double kPulseTime = 1.5;
 constexpr double kDragSlideTime = 0.3;
 constexpr float kDragSlide = 200.f;  // design pixels
 
-ButtonLayer* s_bar = nullptr;
-
-void dropBar() {
-    s_bar->release();
-    s_bar = nullptr;
-}
+void dropBar() { runLongReference<ButtonLayer>() = nullptr; }
 
 void click() { SoundManager::getInstance()->playEffect(kClick); }
 
@@ -77,29 +72,23 @@ eng::Action* pulse(float low, float high) {
 }  // namespace
 
 ButtonLayer* ButtonLayer::getInstance() {
-    if (s_bar != nullptr) return s_bar;
+    eng::RefPtr<ButtonLayer>& held = runLongReference<ButtonLayer>();
+    if (held != nullptr) return held;
     ButtonLayer* bar = eng::create<ButtonLayer>();
     if (bar == nullptr) return nullptr;
-    bar->retain();
-    s_bar = bar;
+    held = bar;
     Singletons::remember(&dropBar);
     // Stored before it is built, so that whatever the build creates finds the bar.
     bar->onRun();
     return bar;
 }
 
-ButtonLayer::~ButtonLayer() {
-    if (touchListener == nullptr) return;
-    eng::Engine::getInstance().getEventDispatcher().removeEventListener(touchListener);
-    touchListener->release();
-}
+ButtonLayer::~ButtonLayer() { dropTouchListener(touchListener); }
 
 void ButtonLayer::onEnter() {
     // A bar that left with cleanup lost its listener; one that only moved keeps it.
     if (touchListener == nullptr || !touchListener->isRegistered()) {
-        if (touchListener != nullptr) touchListener->release();
         touchListener = bindTouchHandlers(this);
-        touchListener->retain();
         eng::Engine::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
     }
     eng::Layer::onEnter();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -100,7 +101,7 @@ protected:
     float itemScale = 1.f;
 
 private:
-    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    eng::RefPtr<eng::EventListenerTouchOneByOne> touchListener;
 };
 
 }  // namespace game

@@ -5,27 +5,12 @@
 
 namespace game {
 
-namespace {
-
-// Keeps one reference on `target` in `slot`, letting go of the one held before.
-void hold(eng::RenderTexture*& slot, eng::RenderTexture* target) {
-    if (slot == target) return;
-    if (target != nullptr) target->retain();
-    if (slot != nullptr) slot->release();
-    slot = target;
-}
-
-}  // namespace
-
 DataManager* DataManager::getInstance() { return Singleton<DataManager>::get(); }
 
-DataManager::~DataManager() {
-    hold(m_SaveFace, nullptr);
-    hold(m_SaveHunSha, nullptr);
-}
+DataManager::~DataManager() = default;
 
-void DataManager::setSaveFace(eng::RenderTexture* target) { hold(m_SaveFace, target); }
+void DataManager::setSaveFace(eng::RenderTexture* target) { m_SaveFace = target; }
 
-void DataManager::setSaveHunSha(eng::RenderTexture* target) { hold(m_SaveHunSha, target); }
+void DataManager::setSaveHunSha(eng::RenderTexture* target) { m_SaveHunSha = target; }
 
 }  // namespace game

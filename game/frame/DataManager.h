@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class RenderTexture;
 }
@@ -72,8 +74,8 @@ protected:
     virtual ~DataManager();
 
 private:
-    eng::RenderTexture* m_SaveFace = nullptr;    // retained
-    eng::RenderTexture* m_SaveHunSha = nullptr;  // retained
+    eng::RefPtr<eng::RenderTexture> m_SaveFace;
+    eng::RefPtr<eng::RenderTexture> m_SaveHunSha;
 };
 
 #undef LUNAVELLE_DATA_FIELD

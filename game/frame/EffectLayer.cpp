@@ -10,27 +10,19 @@ namespace game {
 
 EffectLayer* EffectLayer::getInstance() { return NodeSingleton<EffectLayer>::get(); }
 
-EffectLayer::~EffectLayer() { dropTouchListener(); }
+EffectLayer::~EffectLayer() { dropTouchListener(touchListener); }
 
 void EffectLayer::onEnter() {
-    dropTouchListener();
+    dropTouchListener(touchListener);
     touchListener = bindTouchHandlers(this);
-    touchListener->retain();
     eng::Engine::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener,
                                                                                       kTouchPriority);
     eng::Layer::onEnter();
 }
 
 void EffectLayer::onExit() {
-    dropTouchListener();
+    dropTouchListener(touchListener);
     eng::Layer::onExit();
-}
-
-void EffectLayer::dropTouchListener() {
-    if (touchListener == nullptr) return;
-    eng::Engine::getInstance().getEventDispatcher().removeEventListener(touchListener);
-    touchListener->release();
-    touchListener = nullptr;
 }
 
 // While a drag ghost exists every further finger is swallowed here.

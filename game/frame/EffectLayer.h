@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -29,9 +30,7 @@ public:
     void onTouchCancelled(eng::Touch* touch, eng::Event* event);
 
 private:
-    void dropTouchListener();
-
-    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    eng::RefPtr<eng::EventListenerTouchOneByOne> touchListener;  // while in the scene
 };
 
 }  // namespace game

@@ -22,9 +22,7 @@ constexpr int kWriteFailed = -1;
 
 PrintScreenManager* PrintScreenManager::getInstance() { return Singleton<PrintScreenManager>::get(); }
 
-PrintScreenManager::~PrintScreenManager() {
-    if (renderTexture != nullptr) renderTexture->release();
-}
+PrintScreenManager::~PrintScreenManager() = default;
 
 eng::RenderTexture* PrintScreenManager::printScreen() {
     saved = false;
@@ -36,13 +34,11 @@ eng::RenderTexture* PrintScreenManager::printScreen() {
     const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
     if (renderTexture != nullptr && (renderTexture->getPixelsWide() != width || renderTexture->getPixelsHigh() != height)) {
         renderTexture->removeFromParentAndCleanup(false);
-        renderTexture->release();
         renderTexture = nullptr;
     }
     if (renderTexture == nullptr) {
         renderTexture = eng::RenderTexture::create(width, height);
         if (renderTexture == nullptr) return nullptr;
-        renderTexture->retain();
     }
     // A panel still showing the last capture must not be drawn into the target it shows.
     renderTexture->removeFromParentAndCleanup(false);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class RenderTexture;
 }
@@ -50,7 +52,7 @@ private:
     PrintScreenManager() = default;
     ~PrintScreenManager();
 
-    eng::RenderTexture* renderTexture = nullptr;  // retained
+    eng::RefPtr<eng::RenderTexture> renderTexture;
     bool saved = false;
     int shareType = SHARE_NONE;
     // Where the current capture's file stands: pending, written or failed; set by the write

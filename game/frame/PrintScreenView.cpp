@@ -13,6 +13,7 @@
 #include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
+#include "game/frame/TouchBinding.h"
 #include "game/frame/UiLayer.h"
 
 namespace game {
@@ -69,7 +70,7 @@ void PrintScreenView::onRun() {
 }
 
 void PrintScreenView::onEnter() {
-    dropTouchListener();
+    dropTouchListener(touchListener);
     touchListener = createTouchListener();
     eng::Engine::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, kTouchPriority);
     eng::Node::onEnter();
@@ -77,15 +78,8 @@ void PrintScreenView::onEnter() {
 
 void PrintScreenView::onExit() {
     setEffectLayerVisible(true);
-    dropTouchListener();
+    dropTouchListener(touchListener);
     eng::Node::onExit();
-}
-
-void PrintScreenView::dropTouchListener() {
-    if (touchListener == nullptr) return;
-    eng::Engine::getInstance().getEventDispatcher().removeEventListener(touchListener);
-    touchListener->release();
-    touchListener = nullptr;
 }
 
 bool PrintScreenView::onTouchBegan(eng::Touch* touch, eng::Event*) {

@@ -20,7 +20,6 @@ public:
     void onRun() override;
 
 private:
-    void dropTouchListener();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "game/frame/SUIManager.h"
+#include "game/frame/TouchBinding.h"
 
 namespace game {
 
@@ -15,24 +16,17 @@ void registerPopUpListener(eng::EventListenerTouchOneByOne* listener, int firstP
     counter->setSUIView_index(opened + 1);
 }
 
-void dropPopUpListener(eng::EventListenerTouchOneByOne*& listener) {
-    if (listener == nullptr) return;
-    eng::Engine::getInstance().getEventDispatcher().removeEventListener(listener);
-    listener->release();
-    listener = nullptr;
-}
-
-SUIView::~SUIView() { dropPopUpListener(touchListener); }
+SUIView::~SUIView() { dropTouchListener(touchListener); }
 
 void SUIView::onEnter() {
-    dropPopUpListener(touchListener);
+    dropTouchListener(touchListener);
     touchListener = createTouchListener();
     registerPopUpListener(touchListener, kFirstPriority);
     eng::Node::onEnter();
 }
 
 void SUIView::onExit() {
-    dropPopUpListener(touchListener);
+    dropTouchListener(touchListener);
     eng::Node::onExit();
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/Create.h"
+#include "engine/base/Ref.h"
 
 namespace game {
 
@@ -38,6 +39,14 @@ private:
     static inline T* s_instance = nullptr;
 };
 
+// The one reference a node that lives for the whole run is held by. The holder itself is never
+// destroyed, so the end of the process touches no node after the engine has gone.
+template <typename T>
+eng::RefPtr<T>& runLongReference() {
+    static auto* held = new eng::RefPtr<T>();
+    return *held;
+}
+
 // A node that lives for the whole run (the layers): made by the view convention on first use
 // and held by one reference. When making it fails, get() gives null and the next call tries
 // again.
@@ -45,21 +54,18 @@ template <typename T>
 class NodeSingleton {
 public:
     static T* get() {
-        if (s_instance == nullptr) {
-            s_instance = eng::create<T>();
-            if (s_instance == nullptr) return nullptr;
-            s_instance->retain();
+        eng::RefPtr<T>& held = runLongReference<T>();
+        if (held == nullptr) {
+            T* made = eng::create<T>();
+            if (made == nullptr) return nullptr;
+            held = made;
             Singletons::remember(&drop);
         }
-        return s_instance;
+        return held;
     }
 
 private:
-    static void drop() {
-        s_instance->release();
-        s_instance = nullptr;
-    }
-    static inline T* s_instance = nullptr;
+    static void drop() { runLongReference<T>() = nullptr; }
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/core/Engine.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 
 namespace game {
@@ -29,6 +31,16 @@ eng::EventListenerTouchOneByOne* bindTouchHandlers(View* view) {
         view->onTouchCancelled(touch, event);
     };
     return listener;
+}
+
+// A listener a view or layer owns while it is registered.
+using OwnedTouchListener = eng::RefPtr<eng::EventListenerTouchOneByOne>;
+
+// Takes an owned listener off the dispatcher and lets it go; it is null afterwards.
+inline void dropTouchListener(OwnedTouchListener& listener) {
+    if (listener == nullptr) return;
+    eng::Engine::getInstance().getEventDispatcher().removeEventListener(listener);
+    listener = nullptr;
 }
 
 }  // namespace game

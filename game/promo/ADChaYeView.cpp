@@ -10,6 +10,7 @@
 #include "game/frame/SoundManager.h"
 #include "game/promo/ADChaYeManager.h"
 #include "game/promo/ADPanelParts.h"
+#include "game/promo/QzSDKManager.h"
 #include "game/promo/SDKManager.h"
 
 // Build: layout, labels by language, strip mask, dots, entrance, play-button pulse, icon-strip
@@ -32,7 +33,7 @@ const ADCHAYE_FORM kInterstitial{
     "adnew/shuping/ad_chaye.csb", ALIGN_CENTER, SCALE_FULL_X,
     /*labelled*/ {"wan", "moreapp"},
     /*strip*/ "adnew/12.png", 0, 28, "adnew/shuping/ad_chaye_tu.csb", /*portrait*/ true,
-    /*paged*/ true, /*iconStrip*/ true, /*hidesBanner*/ true, /*modal*/ true,
+    /*paged*/ true, /*iconStrip*/ true, /*modal*/ true,
     /*bjOpacity*/ 255, /*entersFromLeft*/ true, /*leavesToLeft*/ false,
     /*closeRest*/ 1, /*wanRest*/ 1,
     {{"zuo", "zuo", nullptr},
@@ -62,21 +63,19 @@ eng::Node* ADChaYeView::slotContainer() {
 // --- entering and leaving ---
 
 void ADChaYeView::onEnter() {
-    if (form().hidesBanner) {
-        SDKManager* sdk = SDKManager::getInstance();
-        bannerWasVisible = sdk->getBannerVisible();
-        sdk->hideBanner(true);
+    if (isModal()) {
+        bannerWasVisible = SDKManager::getInstance()->getBannerVisible();
+        QzSDKManager::getInstance()->onModalEnter();
     }
     SUIADView::onEnter();
 }
 
 void ADChaYeView::onExit() {
-    // Without a running scene the game is shutting down: there is nothing to give back.
-    if (eng::Engine::getInstance().getRunningScene() != nullptr) {
-        if (form().hidesBanner && bannerWasVisible) SDKManager::getInstance()->showBanner();
-        ADChaYeManager::getInstance()->onLoadADHttp();
-    }
     SUIADView::onExit();
+    // Without a running scene the game is shutting down: there is nothing to give back.
+    if (eng::Engine::getInstance().getRunningScene() == nullptr) return;
+    if (isModal()) QzSDKManager::getInstance()->onModalExit();
+    ADChaYeManager::getInstance()->onLoadADHttp();
 }
 
 // --- build ---

@@ -13,6 +13,7 @@
 #include "game/frame/SoundManager.h"
 #include "game/promo/ADPanelParts.h"
 #include "game/promo/ADRewardVideoManager.h"
+#include "game/promo/QzSDKManager.h"
 #include "game/promo/SDKManager.h"
 
 namespace game {
@@ -39,18 +40,17 @@ eng::Node* ADRewardVideoView::ui(const std::string& path) {
 }
 
 void ADRewardVideoView::onEnter() {
-    SDKManager* sdk = SDKManager::getInstance();
-    bannerWasVisible = sdk->getBannerVisible();
-    sdk->hideBanner(true);
+    bannerWasVisible = SDKManager::getInstance()->getBannerVisible();
+    QzSDKManager::getInstance()->onModalEnter();
     SUIADView::onEnter();
 }
 
 void ADRewardVideoView::onExit() {
-    if (eng::Engine::getInstance().getRunningScene() != nullptr) {
-        if (bannerWasVisible) SDKManager::getInstance()->showBanner();
-        ADRewardVideoManager::getInstance()->onLoadADHttp();
-    }
     SUIADView::onExit();
+    // Without a running scene the game is shutting down: there is nothing to give back.
+    if (eng::Engine::getInstance().getRunningScene() == nullptr) return;
+    QzSDKManager::getInstance()->onModalExit();
+    ADRewardVideoManager::getInstance()->onLoadADHttp();
 }
 
 void ADRewardVideoView::onRun() {
@@ -117,7 +117,7 @@ void ADRewardVideoView::addTiaoGuo(bool tick) {
 }
 
 void ADRewardVideoView::addExitAction() {
-    SDKManager::getInstance()->onRewardVideoClose(true);
+    SDKManager::getInstance()->onRewardVideoClose(true, REWARDVIDEO_HOUSE);
     eng::Node* bj = ui("bj");
     bj->stopAllActions();
     bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0),

@@ -22,13 +22,14 @@ constexpr double kStepTime = 0.04;
 }  // namespace
 
 void LoadingNativeView::onEnter() {
-    if (built) {
-        eng::NodeGrid::onEnter();
-        return;
-    }
-    built = true;
+    // Every entry builds the screen afresh: what an earlier entry left goes first, so that it
+    // holds one listener, one bar, and counts from 0 % again.
+    eng::EventDispatcher& dispatcher = eng::Engine::getInstance().getEventDispatcher();
+    dispatcher.removeEventListenersForTarget(this);
+    stopAllActions();
+    removeAllChildren();
     // Owned by the dispatcher and tied to this node: it goes with the screen.
-    eng::Engine::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(bindTouchHandlers(this), this);
+    dispatcher.addEventListenerWithSceneGraphPriority(bindTouchHandlers(this), this);
     // The node's own entry; the curtain's picture is not put up.
     eng::NodeGrid::onEnter();
 

@@ -37,9 +37,6 @@ class QzAppBaseNoSUIView : public QzAppBaseView {
 public:
     void onEnter() override;
     void onExit() override;
-
-protected:
-    eng::EventListenerTouchOneByOne* getOwnTouchListener() override { return BaseView::touchListener; }
 };
 
 }  // namespace game

@@ -21,14 +21,10 @@ int32_t truncPixel(float v) {
 
 ColorManager* ColorManager::getInstance() { return Singleton<ColorManager>::get(); }
 
-ColorManager::~ColorManager() {
-    if (sprite != nullptr) sprite->release();
-}
+ColorManager::~ColorManager() = default;
 
 void ColorManager::addColorImage(eng::Sprite* target, const std::string& fileName) {
     DrawImageManager::loadImage(fileName, image);
-    if (target != nullptr) target->retain();
-    if (sprite != nullptr) sprite->release();
     sprite = target;
 }
 

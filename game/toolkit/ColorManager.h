@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -62,7 +63,7 @@ private:
     void upload();
 
     eng::Image image;
-    eng::Sprite* sprite = nullptr;  // retained, so a sprite removed meanwhile is never used after being freed
+    eng::RefPtr<eng::Sprite> sprite;  // held, so a sprite removed meanwhile is never used after being freed
     eng::Color3B targetColor{0, 0, 0};
     std::vector<DRAWCOLOR> level;
     std::vector<DRAWCOLOR> nextLevel;

@@ -7,15 +7,11 @@ namespace game {
 
 DrawLineManager* DrawLineManager::getInstance() { return Singleton<DrawLineManager>::get(); }
 
-DrawLineManager::~DrawLineManager() {
-    if (drawNode != nullptr) drawNode->release();
-}
+DrawLineManager::~DrawLineManager() = default;
 
 void DrawLineManager::addDraw(eng::Node* parent) {
     eng::DrawNode* node = eng::DrawNode::create(2.f);
     if (node == nullptr) return;
-    node->retain();
-    if (drawNode != nullptr) drawNode->release();
     drawNode = node;
     if (parent != nullptr) parent->addChild(node);
 }
@@ -24,7 +20,6 @@ void DrawLineManager::removeDraw() {
     if (drawNode == nullptr) return;
     drawNode->clear();
     drawNode->removeFromParent();
-    drawNode->release();
     drawNode = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 class DrawNode;
@@ -34,7 +35,7 @@ private:
     ~DrawLineManager();
 
     eng::Vec2 lastPoint;
-    eng::DrawNode* drawNode = nullptr;  // retained, so a parent gone first leaves no dangling node
+    eng::RefPtr<eng::DrawNode> drawNode;  // held, so a parent gone first leaves no dangling node
 };
 
 }  // namespace game

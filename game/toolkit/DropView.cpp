@@ -48,12 +48,7 @@ void DropView::onExit() {
     BaseView::onExit();
 }
 
-void DropView::setDropingView(eng::Sprite* ghost) {
-    if (ghost == dropingView) return;
-    if (ghost != nullptr) ghost->retain();
-    if (dropingView != nullptr) dropingView->release();
-    dropingView = ghost;
-}
+void DropView::setDropingView(eng::Sprite* ghost) { dropingView = ghost; }
 
 void DropView::onDropBegin(eng::Touch* touch, const std::string& file, bool isShow, float rotation, float scale,
                            bool isStreak) {
@@ -92,7 +87,6 @@ void DropView::onDropBegin(eng::Touch* touch, const std::string& file, bool isSh
     if (isStreak) {
         streak = eng::MotionStreak::create(1.0f, 1.0f, 10 * s, eng::Color3B(255, 255, 255), "streak.png");
         if (streak != nullptr) {
-            streak->retain();
             streak->setPosition(ghost->getPosition());
             layer->addChild(streak);
         }
@@ -192,21 +186,17 @@ void DropView::finishDrop() {
 
 void DropView::removeStreak() {
     if (streak == nullptr) return;
-    eng::MotionStreak* old = streak;
-    streak = nullptr;
+    eng::RefPtr<eng::MotionStreak> old = std::move(streak);
     old->removeFromParentAndCleanup(true);
-    old->release();
 }
 
 void DropView::removeGhost() {
     if (dropingView == nullptr) return;
-    eng::Sprite* ghost = dropingView;
-    dropingView = nullptr;
+    eng::RefPtr<eng::Sprite> ghost = std::move(dropingView);
     dragging = false;
     // A ghost already taken off the effect layer may still carry a paused finish.
     ghost->stopAllActions();
     ghost->removeFromParentAndCleanup(true);
-    ghost->release();
 }
 
 }  // namespace game

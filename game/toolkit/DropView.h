@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/nodes/MotionStreak.h"
+#include "engine/nodes/Sprite.h"
 #include "game/frame/BaseView.h"
 
 namespace eng {
-class MotionStreak;
-class Sprite;
 struct Touch;
 }  // namespace eng
 
@@ -53,9 +53,9 @@ public:
     eng::Node* addReaderDropView(eng::Node* node);
 
 protected:
-    eng::MotionStreak* streak = nullptr;  // retained while it exists
+    eng::RefPtr<eng::MotionStreak> streak;  // while it exists
     eng::Node* dropNode = nullptr;        // not owned
-    eng::Sprite* dropingView = nullptr;   // retained while it exists
+    eng::RefPtr<eng::Sprite> dropingView;   // while it exists
 
 private:
     // The ghost as a copy of the drop node (the empty file name).

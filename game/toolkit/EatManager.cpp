@@ -26,14 +26,10 @@ int64_t truncPixel(double v) {
 
 EatManager* EatManager::getInstance() { return Singleton<EatManager>::get(); }
 
-EatManager::~EatManager() {
-    if (sprite != nullptr) sprite->release();
-}
+EatManager::~EatManager() = default;
 
 void EatManager::addEatImage(eng::Sprite* target, const std::string& fileName) {
     DrawImageManager::loadImage(fileName, image);
-    if (target != nullptr) target->retain();
-    if (sprite != nullptr) sprite->release();
     sprite = target;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -42,7 +43,7 @@ private:
     ~EatManager();
 
     eng::Image image;
-    eng::Sprite* sprite = nullptr;  // retained, so a sprite removed meanwhile is never used after being freed
+    eng::RefPtr<eng::Sprite> sprite;  // held, so a sprite removed meanwhile is never used after being freed
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/frame/CollectionManager.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/SoundManager.h"
+#include "game/frame/TouchBinding.h"
 #include "game/promo/RewardVideoManager.h"
 #include "game/toolkit/ListIconView.h"
 
@@ -36,33 +37,24 @@ ListView::~ListView() {
     if (tableView != nullptr) {
         tableView->setDataSource(nullptr);
         tableView->setDelegate(nullptr);
-        tableView->release();
     }
 }
 
 void ListView::releaseIconViews() {
-    for (ListIconView* item : iconViews) item->release();
     iconViews.clear();
     touchIconView = nullptr;
 }
 
-void ListView::dropListener() {
-    if (touchListener == nullptr) return;
-    eng::Engine::getInstance().getEventDispatcher().removeEventListener(touchListener);
-    touchListener->release();
-    touchListener = nullptr;
-}
-
 void ListView::onEnter() {
     // The list takes touches before every view served by its place in the scene graph.
-    dropListener();
+    dropTouchListener(touchListener);
     touchListener = createTouchListener();
     eng::Engine::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, kTouchPriority);
     eng::Node::onEnter();
 }
 
 void ListView::onExit() {
-    dropListener();
+    dropTouchListener(touchListener);
     releaseIconViews();
     DropView::onExit();
 }
@@ -195,7 +187,7 @@ void ListView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     item->onClick();
     SoundManager::getInstance()->playEffect("doudou.mp3");
     EffectManager::getInstance()->playToFlatToInit(item, 1.f, 1.f);
-    const std::vector<ListIconView*> items = iconViews;
+    const std::vector<eng::RefPtr<ListIconView>> items = iconViews;
     for (ListIconView* each : items) each->onClickEffect(each == item);
 }
 
@@ -206,18 +198,16 @@ void ListView::addIconView(const std::vector<ListIconView*>& items, LIST_DIRECTI
         tableView->setDataSource(nullptr);
         tableView->setDelegate(nullptr);
         tableView->removeFromParent();
-        tableView->release();
         tableView = nullptr;
     }
     releaseIconViews();
-    iconViews = items;
+    iconViews.assign(items.begin(), items.end());
     direction = dir;
 
     eng::Node* ui = getUINode();
     eng::Node* quyu = child(ui, "quyu");
     if (quyu == nullptr) return;  // a layout without its region shows no table
     eng::TableView* table = eng::TableView::create(nullptr, quyu->getContentSize());
-    table->retain();
     tableView = table;
     table->setTouchEnabled(false);  // the list forwards its own touches
     table->setDirection(direction == LIST_VERTICAL ? eng::ScrollView::Direction::Vertical

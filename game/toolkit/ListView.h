@@ -56,8 +56,7 @@ public:
     virtual bool getIsDroped() { return isDroped; }
     virtual void setIsDroped(bool on) { isDroped = on; }
 
-    // Rebuilds the table from `items`, taking over the one reference the caller holds on
-    // each; the items held before are released.
+    // Rebuilds the table from `items`, holding each; the items held before are let go.
     void addIconView(const std::vector<ListIconView*>& items, LIST_DIRECTION dir);
     // Slides the list in to (0, 0) or out past the edge of the screen (right for a column,
     // down for a row) in 0.5 s. Nothing before the first addIconView.
@@ -71,14 +70,14 @@ public:
     eng::Size getIconSize(ssize_t idx);
 
     eng::TableView* getTableView() const { return tableView; }
-    const std::vector<ListIconView*>& getIconViews() const { return iconViews; }
+    const std::vector<eng::RefPtr<ListIconView>>& getIconViews() const { return iconViews; }
 
 protected:
-    std::vector<ListIconView*> iconViews;  // one reference on each
+    std::vector<eng::RefPtr<ListIconView>> iconViews;
     eng::Vec2 touchBegin;                  // the release point once the touch ended
     ListIconView* touchIconView = nullptr;
     bool isPlaced = false;
-    eng::TableView* tableView = nullptr;  // retained; a child of "quyu"
+    eng::RefPtr<eng::TableView> tableView;  // a child of "quyu"
     LIST_DIRECTION direction = LIST_VERTICAL;
     bool isDroped = false;
 
@@ -89,7 +88,6 @@ protected:
 
 private:
     void releaseIconViews();
-    void dropListener();
     eng::Vec2 offScreenPoint();
 };
 

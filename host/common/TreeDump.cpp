@@ -8,6 +8,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/base/Utf8.h"
 #include "engine/scene/Node.h"
 
 namespace host {
@@ -44,7 +45,11 @@ void pair(Writer& w, const char* key, float a, float b) {
     w.EndArray();
 }
 
-void string(Writer& w, const std::string& s) { w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); }
+// Names and texts may hold any bytes (a reply's, say); what is no UTF-8 is written as U+FFFD.
+void string(Writer& w, const std::string& s) {
+    const std::string valid = eng::validUtf8(s);
+    w.String(valid.c_str(), static_cast<rapidjson::SizeType>(valid.size()));
+}
 
 void writeNode(Writer& w, const eng::Node* node) {
     w.StartObject();

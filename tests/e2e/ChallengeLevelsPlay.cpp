@@ -96,7 +96,7 @@ void decorate(Walkthrough& script, const std::string& toolPath, game::ListView* 
     const std::string tool = toolPath.substr(toolPath.rfind('/') + 1);
     script.play(note("The tool \"" + tool + "\" opens its list.") + "tap node " + toolPath + "\n" +
                 wait(1.1));
-    const std::vector<game::ListIconView*>& cells = list->getIconViews();
+    const auto& cells = list->getIconViews();
     while (cell < cells.size() && cells[cell]->getChildByName(kLocked) != nullptr) ++cell;
     ASSERT_LT(cell, cells.size()) << "no unlocked item in the list of " << tool;
     script.play(note("Its item " + std::to_string(cell) + " is picked.") + tapOn(cells[cell]) + wait(0.3));

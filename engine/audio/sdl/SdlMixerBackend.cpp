@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/core/Warning.h"
+
 namespace eng {
 
 namespace {
@@ -98,7 +100,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 void SdlMixerBackend::warnUndecodable(const std::string& path) {
     if (_warned.insert(path).second)
-        std::fprintf(stderr, "warning: cannot play sound file %s: %s\n", path.c_str(), Mix_GetError());
+        warnf("audio", "cannot play sound file %s: %s", path.c_str(), Mix_GetError());
 }
 
 void SdlMixerBackend::playMusic(const std::string& path, bool loop) {

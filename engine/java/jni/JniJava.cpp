@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <jni.h>
 
+#include "engine/core/Warning.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaString.h"
 
@@ -32,14 +33,29 @@ JNIEnv* currentEnv() {
     return rc == JNI_OK ? static_cast<JNIEnv*>(env) : nullptr;
 }
 
-// Clears a pending Java exception; prints it first when `what` is given.
+std::string fromJava(JNIEnv* env, jstring text);
+
+// Clears a pending Java exception; warns of it first, with what it says of itself, when `what`
+// is given.
 bool clearException(JNIEnv* env, const char* what) {
     if (!env->ExceptionCheck()) return false;
-    if (what != nullptr) {
-        std::fprintf(stderr, "warning: Java exception in %s:\n", what);
-        env->ExceptionDescribe();
-    }
+    jthrowable thrown = env->ExceptionOccurred();
     env->ExceptionClear();
+    if (what != nullptr) {
+        std::string said = "(no description)";
+        jclass object = env->FindClass("java/lang/Object");
+        jmethodID toString = object != nullptr ? env->GetMethodID(object, "toString", "()Ljava/lang/String;") : nullptr;
+        if (toString != nullptr && thrown != nullptr) {
+            auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
+            if (!env->ExceptionCheck() && text != nullptr) said = fromJava(env, text);
+            env->ExceptionClear();
+            if (text != nullptr) env->DeleteLocalRef(text);
+        }
+        env->ExceptionClear();
+        if (object != nullptr) env->DeleteLocalRef(object);
+        warnf("java", "Java exception in %s: %s", what, said.c_str());
+    }
+    if (thrown != nullptr) env->DeleteLocalRef(thrown);
     return true;
 }
 
@@ -125,8 +141,8 @@ std::unique_ptr<JniJava> JniJava::start(const std::string& classPath, const std:
     if (g_vm == nullptr) {
         if (!startVm(classPath, options, error)) return nullptr;
     } else if (classPath != g_classPath) {
-        std::fprintf(stderr, "warning: the JVM is already running with class path %s; %s is not used\n",
-                     g_classPath.c_str(), classPath.c_str());
+        warnf("java", "the JVM is already running with class path %s; %s is not used", g_classPath.c_str(),
+              classPath.c_str());
     }
     if (currentEnv() == nullptr) {
         error = "this thread cannot be attached to the JVM";
@@ -165,16 +181,15 @@ void JniJava::registerCallbacks(const std::string& package) {
         std::string className = package.empty() ? callbacks[i].className : package + "/" + callbacks[i].className;
         auto cls = static_cast<jclass>(findClass(className));
         if (cls == nullptr) {
-            std::fprintf(stderr, "warning: Java class %s is missing; its callback %s is not connected\n",
-                         className.c_str(), callbacks[i].methodName);
+            warnf("java", "Java class %s is missing; its callback %s is not connected", className.c_str(),
+                  callbacks[i].methodName);
             continue;
         }
         JNINativeMethod method{const_cast<char*>(callbacks[i].methodName), const_cast<char*>("()V"),
                                reinterpret_cast<void*>(table[i])};
         if (env->RegisterNatives(cls, &method, 1) != JNI_OK) {
             clearException(env, nullptr);
-            std::fprintf(stderr, "warning: Java class %s declares no native %s()\n", className.c_str(),
-                         callbacks[i].methodName);
+            warnf("java", "Java class %s declares no native %s()", className.c_str(), callbacks[i].methodName);
         }
     }
 }

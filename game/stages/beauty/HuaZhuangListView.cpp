@@ -48,7 +48,6 @@ void HuaZhuangListView::addList(HUAZHUANG_LIST list) {
     if (list == currentList) return;
     currentList = list;
 
-    // One reference on each cell for the vector; the table takes them over.
     auto cell = [this, list](int number, const std::string& picture, const std::string& iconName, int mark) {
         auto* item = eng::create<HuaZhuangListIconView>();
         item->setName("item" + std::to_string(number));  // found by path in play-throughs
@@ -58,7 +57,6 @@ void HuaZhuangListView::addList(HUAZHUANG_LIST list) {
         item->setListView(this);
         item->addFile(picture, 1.0f);
         item->setIsClickFlag(mark);
-        item->retain();
         return static_cast<ListIconView*>(item);
     };
     std::vector<ListIconView*> cells{cell(0, "clear.png", "", 0)};
@@ -72,7 +70,6 @@ void HuaZhuangListView::addList(HUAZHUANG_LIST list) {
         playEndSlideStart();
         return;
     }
-    for (ListIconView* only : cells) only->release();
     setListVisible(false);
 }
 

@@ -52,7 +52,6 @@ ZhuangBanListIconView* newCell(ZhuangBanListView* list, ZHUANGBAN_LIST style, in
     cell->setIconName(iconName);
     cell->setIsClickFlag(mark);
     cell->addFile(file, 1.0f);
-    cell->retain();  // the list's reference
     return cell;
 }
 

@@ -37,7 +37,6 @@ void TiaoZhanListView::addList(TIAOZHAN_LIST category) {
         cell->setListView(this);
         cell->setIsClickFlag(mark);
         cell->addFile(picture, 1.f);
-        cell->retain();  // the list takes this reference over
         cells.push_back(cell);
     };
     addCell(0, "", kClearPicture, 0);

@@ -13,6 +13,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "tests/support/Harness.h"
 
 using eng::AudioEngine;
@@ -116,9 +117,10 @@ TEST_F(AudioEngineTest, JournalRecordsEveryCallWithItsTime) {
 TEST_F(AudioEngineTest, EffectIdsAreNonZeroAndDistinct) {
     std::set<int> ids;
     for (int i = 0; i < 50; ++i) ids.insert(audio().playEffect("click_btn.mp3", i % 2 == 0));
-    testing::internal::CaptureStderr();  // its warning is checked below, in MissingFileIsJournaledAsMissing
-    ids.insert(audio().playEffect("nowhere.mp3"));
-    testing::internal::GetCapturedStderr();
+    {
+        eng::WarningCatcher quiet;  // its warning is checked in MissingFileIsJournaledAsMissing
+        ids.insert(audio().playEffect("nowhere.mp3"));
+    }
     EXPECT_EQ(ids.size(), 51u);
     EXPECT_EQ(ids.count(0), 0u);
     audio().stopAllEffects();
@@ -143,12 +145,12 @@ TEST_F(AudioEngineTest, MusicStateAndVolumes) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsJournaledAsMissing) {
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     audio().playEffect("gone.mp3");
     audio().playEffect("gone.mp3");
     audio().playMusic("gone_bg.mp3");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "warning: sound file not found: gone.mp3\nwarning: sound file not found: gone_bg.mp3\n");
+    std::string err = caught.text();
+    EXPECT_EQ(err, "warning [audio]: sound file not found: gone.mp3\nwarning [audio]: sound file not found: gone_bg.mp3\n");
     EXPECT_EQ(Journal::getInstance().find("sound", "missing", "true").size(), 2u);
     EXPECT_EQ(Journal::getInstance().find("music", "missing", "true").size(), 1u);
     EXPECT_TRUE(Journal::getInstance().find("sound", "file", "click_btn.mp3").empty());
@@ -163,9 +165,9 @@ TEST_F(AudioEngineTest, SdlMixerPlaysByContentAndStops) {
 
     int a = audio().playEffect("click_btn.mp3", true);
     int b = audio().playEffect("click_btn.mp3", false);
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     int c = audio().playEffect("nowhere.mp3", false);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere.mp3"), std::string::npos);
+    EXPECT_EQ(caught.count("nowhere.mp3"), 1u);
     EXPECT_TRUE(sdl->isEffectPlaying(a));
     EXPECT_TRUE(sdl->isEffectPlaying(b));
     EXPECT_FALSE(sdl->isEffectPlaying(c));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaString.h"
 #include "tests/support/Harness.h"
@@ -110,7 +111,7 @@ TEST_F(JavaBridgeTest, MissingMethodsAreReportedAndNothingIsCalled) {
 }
 
 TEST_F(JavaBridgeTest, CallsThatDoNotFitTheSignatureAreRefused) {
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     // Wrong argument count, a string call of a void method, a void call of a string method.
     EXPECT_FALSE(bridge().callStaticVoid(kAdView, "onOpenOther", "(Ljava/lang/String;)V", {}));
     EXPECT_FALSE(bridge().callStaticVoid(kAdView, "onOpenOther", "(Ljava/lang/String;)V", {"a", "b"}));
@@ -121,7 +122,7 @@ TEST_F(JavaBridgeTest, CallsThatDoNotFitTheSignatureAreRefused) {
     // Parameters other than strings cannot be passed.
     bridge().inProcess().addMethod(kAdView, "setLevel", "(I)V", [](const std::vector<std::string>&) { return ""; });
     EXPECT_FALSE(bridge().callStaticVoid(kAdView, "setLevel", "(I)V", {"3"}));
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = caught.text();
     EXPECT_NE(err.find("onOpenOther"), std::string::npos);
     EXPECT_NE(err.find("setLevel"), std::string::npos);
     EXPECT_TRUE(opened.empty());

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "engine/java/JavaBridge.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Wait.h"
@@ -146,6 +147,16 @@ TEST_F(JvmBridgeTest, TextCrossesInUtf8BothWays) {
                                         {"lunavelle.unset"}, &called),
               "");
     EXPECT_TRUE(called);
+    // A method that throws: one warning naming the method and what Java said, and nothing left
+    // pending.
+    eng::WarningCatcher caught;
+    EXPECT_EQ(bridge().callStaticString("java/lang/System", "setProperty", setProperty, {"", "x"}), "");
+    EXPECT_EQ(caught.count("[java]: Java exception in java/lang/System.setProperty: java.lang.IllegalArgumentException"),
+              1u)
+        << caught.text();
+    EXPECT_EQ(bridge().callStaticString("java/lang/System", "getProperty", "(Ljava/lang/String;)Ljava/lang/String;",
+                                        {"lunavelle.test"}),
+              text);
 }
 
 TEST_F(JvmBridgeTest, LoadedCallbackComesOnTheMainThreadThroughTheQueue) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/layout/AssetManifest.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
@@ -60,10 +61,9 @@ TEST(AssetManifest, GivesMissingPicturesTheirSize) {
     EXPECT_EQ(m.pictureSize("common/never_drawn.png"), eng::Size(120, 45));
     EXPECT_FALSE(m.pictureSize("other.png"));
 
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher quiet;
     eng::Sprite* known = eng::Sprite::create("never_drawn.png");
     eng::Sprite* unknown = eng::Sprite::create("not_in_manifest.png");
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(known->getContentSize(), eng::Size(120, 45));
     EXPECT_EQ(unknown->getContentSize(), eng::Size(1, 1));
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Warning.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/nodes/Label.h"
@@ -130,9 +131,9 @@ TEST(LayoutLoader, MissingOrBrokenFilesGiveAnEmptyNodeAndOneWarning) {
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/" + c.name;
         if (c.content) std::ofstream(path) << c.content;
-        testing::internal::CaptureStderr();
+        eng::WarningCatcher caught;
         Node* node = LayoutLoader::createNode(path);
-        std::string err = testing::internal::GetCapturedStderr();
+        std::string err = caught.text();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->getChildrenCount(), 0u);
         EXPECT_EQ(lineCount(err), 1u) << err;
@@ -140,9 +141,8 @@ TEST(LayoutLoader, MissingOrBrokenFilesGiveAnEmptyNodeAndOneWarning) {
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
 
         // The timeline of such a file is empty, not null.
-        testing::internal::CaptureStderr();
+        eng::WarningCatcher quiet;
         eng::LayoutTimeline* timeline = LayoutLoader::createTimeline(path);
-        testing::internal::GetCapturedStderr();
         ASSERT_NE(timeline, nullptr);
         EXPECT_EQ(timeline->getDuration(), 0);
     }

@@ -14,8 +14,11 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/render/PictureDecode.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Wait.h"
 
@@ -85,6 +88,13 @@ protected:
                                                  if (sent >= total) sink.done();
                                                  return true;
                                              });
+        });
+        server.Get("/picture/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+            const int side = std::stoi(req.matches[1]);
+            const std::string path = "/tmp/lunavelle-http-picture-" + std::to_string(::getpid()) + ".png";
+            eng::Image(side, side).saveToPNG(path);
+            res.set_content(eng::FileUtils::readFile(path).value_or(""), "image/png");
+            std::remove(path.c_str());
         });
         // One request a connection, so no idle connection holds the server up when it stops.
         server.set_keep_alive_max_count(1);
@@ -285,6 +295,38 @@ TEST_F(HttpClientTest, CancelAllDropsPendingCallbacks) {
     ASSERT_TRUE(waitFor(3));
     EXPECT_EQ(replies[2].tag, "second");
     EXPECT_TRUE(replies[2].success);
+}
+
+// A picture reply is decoded off the main thread before its callback, within the budget of its
+// request, and the replies that come after it wait for it.
+TEST_F(HttpClientTest, PictureRepliesAreDecodedBeforeTheirCallbackAndKeepTheirPlace) {
+    auto budget = std::make_shared<eng::PictureBudget>(2048u * 2048u * 4u);
+    auto getPicture = [&](int side, const std::string& tag) {
+        eng::HttpRequest request;
+        request.url = url("/picture/" + std::to_string(side));
+        request.tag = tag;
+        request.picture = true;
+        request.pictureBudget = budget;
+        HttpClient::getInstance().send(std::move(request), collect());
+    };
+    getPicture(2048, "big");
+    // Once the big picture's bytes are in, a small reply follows; its callback comes second.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Journal::getInstance().find("http", "phase", "reply").empty() && std::chrono::steady_clock::now() < until)
+        harness.step();
+    HttpClient::getInstance().get(url("/hello"), "hello", collect());
+    getPicture(64, "over the budget");
+    ASSERT_TRUE(waitFor(3));
+    EXPECT_EQ(replies[0].tag, "big");
+    EXPECT_EQ(replies[1].tag, "hello");
+    ASSERT_NE(replies[0].picture, nullptr);
+    EXPECT_EQ(replies[0].picture->getWidth(), 2048);
+    EXPECT_EQ(replies[1].picture, nullptr) << "only picture requests are decoded";
+    ASSERT_NE(replies[2].picture, nullptr);
+    EXPECT_TRUE(replies[2].picture->isEmpty()) << "no room left in the budget";
+    EXPECT_EQ(budget->used(), 2048u * 2048u * 4u);
+    replies.clear();
+    EXPECT_EQ(budget->used(), 0u) << "a freed picture gives its bytes back";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
@@ -79,9 +80,8 @@ TEST_F(FrameAnimation, KeepsTheLastPictureWithoutRestoreAndPlaysBackwards) {
     EXPECT_EQ(s->getTexture(), tex("f0.png"));
 
     // A missing picture plays as the placeholder; a target that is no sprite is left alone.
-    ::testing::internal::CaptureStderr();
+    eng::WarningCatcher quiet;
     Animation* holes = Animation::createWithFiles({"gone.png"}, 0.1f);
-    ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(holes->getFrames().size(), 1u);
     EXPECT_TRUE(holes->getFrames()[0].texture->isPlaceholder());
     eng::Node* plain = eng::Node::create();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/nodes/DrawTestUtil.h"
@@ -170,11 +171,11 @@ TEST_F(SpriteDraw, MissingPictureGivesVisiblePlaceholderAndOneWarning) {
         if (name == "sized/missing.png") return eng::Size(12, 8);
         return std::nullopt;
     });
-    ::testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     Sprite* a = Sprite::create("sized/missing.png");
     Sprite* b = Sprite::create("sized/missing.png");
     Sprite* c = Sprite::create("other/missing.png");
-    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err = caught.text();
     eng::TextureCache::setPlaceholderSizeLookup(nullptr);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(c, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -239,9 +240,9 @@ TEST(ParticleSystem, MissingOrBrokenDefinitionGivesAnEmptySystemAndOneWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::Harness h;
-        testing::internal::CaptureStderr();
+        eng::WarningCatcher caught;
         ParticleSystem* ps = ParticleSystem::create(c.file);
-        std::string err = testing::internal::GetCapturedStderr();
+        std::string err = caught.text();
         ASSERT_NE(ps, nullptr);
         EXPECT_NE(err.find(c.file), std::string::npos) << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
@@ -255,12 +256,11 @@ TEST(ParticleSystem, MissingOrBrokenDefinitionGivesAnEmptySystemAndOneWarning) {
 TEST(ParticleSystem, UnreasonableNumbersAreTamed) {
     DefinitionDir dir;
     test::Harness h;
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher quiet;
     ParticleSystem* ps = ParticleSystem::create(dir.write(
         "wild.plist", definition({{"maxParticles", "1e30"}, {"emissionRate", "-5"}, {"particleLifespan", "nan"},
                                   {"startParticleSize", "inf"}, {"duration", "abc"}, {"positionType", "1e30"},
                                   {"blendFuncSource", "-1e20"}, {"emitterType", "3e38"}})));
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(ps->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(ps->getEmissionRate(), 0.f);
     EXPECT_EQ(ps->getLife(), 0.f);
@@ -292,9 +292,9 @@ TEST(ParticleSystem, PictureIsFoundBesideTheDefinitionOrThroughTheSearchPaths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStderr();
+        eng::WarningCatcher caught;
         ParticleSystem* ps = ParticleSystem::create(dir.write("fx/p.plist", definition({{"textureFileName", c.texture}})));
-        std::string err = testing::internal::GetCapturedStderr();
+        std::string err = caught.text();
         EXPECT_EQ(ps->getTexture() != nullptr, c.found);
         EXPECT_EQ(err.find(c.texture) != std::string::npos, !c.found) << err;
     }

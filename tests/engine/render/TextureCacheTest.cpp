@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/nodes/DrawTestUtil.h"
@@ -79,9 +80,9 @@ TEST_F(Cache, PurgeDropsOnlyTexturesNobodyHolds) {
 }
 
 TEST_F(Cache, UnreadablePicturesGetThePlaceholderToo) {
-    ::testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     eng::Sprite* s = eng::Sprite::create("broken/bad.png");
-    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err = caught.text();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->getTexture()->isPlaceholder());
     EXPECT_NE(err.find("broken/bad.png"), std::string::npos);

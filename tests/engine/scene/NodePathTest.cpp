@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "engine/core/Warning.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/layout/LayoutTestUtil.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -42,6 +45,30 @@ TEST(NodePath, StepsTakeTheFirstChildByNameOrByNameAndTag) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(eng::findNodeByPath(root, c.path), c.found);
     }
+}
+
+TEST(NodePath, ANodeThatMustBeThereNamesItsPathAndLayoutOnceWhenMissing) {
+    test::Harness h;
+    layouttest::AssetRoot assets;  // the pictures the fixture shows
+    const std::string file = layouttest::fixture("tree.csb");
+    eng::Node* root = eng::LayoutLoader::createNode(file);
+    h.scene()->addChild(root);
+    eng::Node* panel = eng::findNodeByPath(root, "panel");
+    ASSERT_NE(panel, nullptr);
+
+    eng::WarningCatcher caught;
+    EXPECT_EQ(eng::requireNodeByPath(root, "panel/inner"), panel->getChildByName("inner"));
+    EXPECT_EQ(caught.text(), "") << "a node that is there says nothing";
+    // Asked for from the root or from a node inside it, a missing node names the layout file.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(eng::requireNodeByPath(root, "panel/renamed"), nullptr);
+        EXPECT_EQ(eng::requireNodeByPath(panel, "gone"), nullptr);
+    }
+    EXPECT_EQ(caught.text(), "warning [layout]: layout \"" + file + "\": no node \"panel/renamed\"\n"
+                             "warning [layout]: layout \"" + file + "\": no node \"gone\"\n")
+        << "once each";
+    EXPECT_EQ(eng::findNodeByPath(root, "panel/renamed"), nullptr);
+    EXPECT_EQ(caught.warnings().size(), 2u) << "the quiet lookup stays quiet";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Warning.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/ArmatureDisplay.h"
@@ -73,10 +74,10 @@ TEST(Skeleton, UnknownDataGivesWarningsNotNull) {
     layouttest::AssetRoot assets;
     SkeletonFactory& f = SkeletonFactory::getInstance();
     f.clear();
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher caught;
     EXPECT_FALSE(f.loadSkeletonData("sample/skeleton/missing_ske.json"));
     ArmatureDisplay* d = f.buildArmatureDisplay("bug_armature");
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = caught.text();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getChildrenCount(), 0u);
     EXPECT_FALSE(d->getAnimation().play("bug_animation", 0));

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/store/KeyValueStore.h"
 
 using eng::KeyValueStore;
@@ -102,14 +103,12 @@ TEST_F(KeyValueStoreKill, TornOrGarbageFilesReadAsEmpty) {
 
     // Every tear short of the closing brace. Each is warned about; that is tested beside the
     // store's other warnings, so here they are kept off the output.
-    testing::internal::CaptureStderr();
+    eng::WarningCatcher quiet;
     for (size_t cut = 0; cut + 2 < whole.size(); ++cut) {
         writeFile(whole.substr(0, cut));
         store().reload();
-        if (store().hasKey("sound") || store().hasKey("day") || store().hasKey("qzad_mac_ip")) {
-            ADD_FAILURE() << "torn at " << cut << " still reads keys";
-            break;
-        }
+        ASSERT_FALSE(store().hasKey("sound") || store().hasKey("day") || store().hasKey("qzad_mac_ip"))
+            << "torn at " << cut;
     }
 
     const std::string garbage[] = {
@@ -135,7 +134,6 @@ TEST_F(KeyValueStoreKill, TornOrGarbageFilesReadAsEmpty) {
         store().reload();
         EXPECT_EQ(store().getInt("day"), 5);
     }
-    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

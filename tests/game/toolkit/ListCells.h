@@ -17,7 +17,7 @@ namespace storytest {
 // name and the selection mark; every cell of that category and of that list.
 inline void expectListCells(game::ListView* list, int category, const std::string& prefix,
                             const std::string& lockName, int mark) {
-    const std::vector<game::ListIconView*>& cells = list->getIconViews();
+    const auto& cells = list->getIconViews();
     for (size_t k = 0; k < cells.size(); ++k) {
         SCOPED_TRACE(k);
         game::ListIconView* cell = cells[k];

@@ -68,7 +68,6 @@ protected:
             item->setIsClickFlag(flag);
             item->setListView(list);
             item->addFile("sample/star.png", 1.0f);
-            item->retain();
             items.push_back(item);
         }
         list->addIconView(items, game::LIST_VERTICAL);
@@ -76,7 +75,7 @@ protected:
         list->playEndSlideStart();
         h.advance(0.6);
     }
-    TestItem* item(int i) { return static_cast<TestItem*>(list->getIconViews()[i]); }
+    TestItem* item(int i) { return static_cast<TestItem*>(list->getIconViews()[i].get()); }
     // The window centre of the cell in row `row` of the view (row 0 at the top).
     static eng::Vec2 row(int r) { return {600, 650.f - 100.f * r}; }
 

@@ -57,7 +57,7 @@ TEST_F(MakeUpListTest, EachCategoryIsTheClearCellThenItsItems) {
                           Case{game::HUAZHUANG_LIST_TOUFA, 12, "cvb_4/cvb_ui/cvb_toufa_ui", "icon_zhuangban_toufa", 2}}) {
         SCOPED_TRACE(c.list);
         show(c.list);
-        const std::vector<game::ListIconView*>& cells = stage->listView->getIconViews();
+        const auto& cells = stage->listView->getIconViews();
         ASSERT_EQ(static_cast<int>(cells.size()), c.items + 1);
         for (game::ListIconView* item : cells) EXPECT_NE(dynamic_cast<game::HuaZhuangListIconView*>(item), nullptr);
         storytest::expectListCells(stage->listView, c.list, c.picture, c.iconName, c.mark);

@@ -31,7 +31,7 @@ protected:
     eng::Node* tool(const std::string& name) {
         return eng::findNodeByPath(gown->toolView->getUINode(), "tool/tool1/" + name);
     }
-    const std::vector<game::ListIconView*>& cells() { return gown->listView->getIconViews(); }
+    const auto& cells() { return gown->listView->getIconViews(); }
     void tapCell(size_t index) {
         h.tap(h.nodeCentre(cells().at(index)));
         h.step();

@@ -40,7 +40,7 @@ protected:
     eng::Node* tool(const std::string& name) {
         return eng::findNodeByPath(ring->toolView->getUINode(), "tool/tool1/" + name);
     }
-    const std::vector<game::ListIconView*>& cells() { return ring->listView->getIconViews(); }
+    const auto& cells() { return ring->listView->getIconViews(); }
     // A tap on a tool: its drag starts at the touch and its release opens its list.
     void tapTool(const std::string& name) {
         h.tap(h.nodeCentre(tool(name)));

@@ -24,7 +24,7 @@ protected:
         garden->changeStep(73);
         settle();
     }
-    const std::vector<game::ListIconView*>& cells() { return garden->listView->getIconViews(); }
+    const auto& cells() { return garden->listView->getIconViews(); }
     void openList(const char* name) {
         h.tap(h.nodeCentre(tool(name)));
         h.advance(1.1);
