@@ -139,7 +139,7 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
         "move node a",    "move node a x",   "move node a 1 2 -1", "wait 1e9",     "drag 1 2 3 4 86401",
         "design",         "design 768",      "design 0x1024",     "design 768x1024 1", "tap if node",
-        "tap if 1 2",     "move if node a",
+        "tap if 1 2",     "move if node a",  "shot out/x.jpg",   "shot out/png",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;

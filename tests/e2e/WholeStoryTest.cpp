@@ -23,13 +23,13 @@
 #include "engine/render/Image.h"
 #include "tests/e2e/HostProcess.h"
 #include "tests/support/SqliteQuery.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
 using e2e::ScratchDir;
 
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
-const std::string kSourceDir = LUNAVELLE_SOURCE_DIR;
 constexpr const char* kLaunchTime = "1798372800";
 constexpr const char* kRestartTime = "1798459200";  // a day later
 
@@ -197,13 +197,14 @@ class WholeStory : public ::testing::TestWithParam<Config> {
     e2e::ProcessResult play(const std::string& script, const char* time) {
         std::string text = script;
         // The in-process Java part names the picture file; the desktop one makes its own in
-        // the folder XDG_PICTURES_DIR names.
+        // $HOME/Pictures/Lunavelle when XDG_PICTURES_DIR names no folder, HOME being the
+        // scratch folder here (the account's home is never written).
         if (!jvm()) text = "java answer getSDPictures " + (dir / "pictures/story.png") + "\n" + text;
         return e2e::runProcess(kHeadless,
                                {"--size", GetParam().size, "--java", GetParam().java, "--time", time,
                                 "--data", dir / "data", "--server", server.url(), "--script", "-"},
                                text, dir.path(),
-                               {"TMPDIR=" + (dir / "tmp"), "XDG_PICTURES_DIR=" + (dir / "pictures")});
+                               {"TMPDIR=" + (dir / "tmp"), "HOME=" + (dir / "home"), "XDG_PICTURES_DIR="});
     }
     Tree tree(const std::string& name) const {
         Tree doc;
@@ -215,9 +216,11 @@ class WholeStory : public ::testing::TestWithParam<Config> {
         EXPECT_TRUE(image.initWithFile(dir / ("out/" + name + ".png"))) << name;
         return image;
     }
-    // The photo the photo show saved, wherever the Java part put it.
+    // The photo the photo show saved where the Java part was to put it.
     std::string photo() const {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "pictures"))
+        const std::string folder = jvm() ? dir / "home/Pictures/Lunavelle" : dir / "pictures";
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
             if (entry.path().extension() == ".png") return entry.path().string();
         return "";
     }
@@ -233,7 +236,7 @@ std::string field(const Node& entry, const char* key) {
 }
 
 TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
-    const std::string script = e2e::readFile(kSourceDir + "/tests/e2e/WholeStory.txt");
+    const std::string script = e2e::readFile(test::sourceDir() + "/tests/e2e/WholeStory.txt");
     ASSERT_FALSE(script.empty());
     const e2e::ProcessResult run = play(script, kLaunchTime);
     ASSERT_EQ(run.exitCode, 0) << run.err;

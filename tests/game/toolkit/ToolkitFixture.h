@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,12 @@
 #include "game/toolkit/StepToolView.h"
 #include "game/toolkit/StepView.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestPaths.h"
 
 namespace toolkit_test {
 
 inline void addFixturePath() {
-    const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
-    eng::FileUtils::getInstance().addSearchPath(std::string(source ? source : ".") + "/tests/game/toolkit/fixtures");
+    eng::FileUtils::getInstance().addSearchPath(test::sourceDir() + "/tests/game/toolkit/fixtures");
 }
 
 inline eng::Node* ghost() { return game::EffectLayer::getInstance()->getChildByName("drop_view"); }
