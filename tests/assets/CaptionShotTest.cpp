@@ -31,20 +31,16 @@
 #include "game/stages/care/ZhiLiaoView.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/SceneQueries.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
 constexpr int kWidth = 768, kHeight = 1024;
 
-std::string buildDir() {
-    const char* dir = std::getenv("LUNAVELLE_BUILD_DIR");
-    return dir ? dir : "";
-}
-
 // The tray tools' pictures drawn by the generator without their captions into `out`: a
 // manifest of just those pictures, from the merged one.
 void drawWithoutCaptions(const std::set<std::string>& names, const std::filesystem::path& out) {
-    const std::string root = buildDir() + "/assets";
+    const std::string root = test::buildDir() + "/assets";
     auto text = eng::FileUtils::readFile(root + "/pictures.json");
     ASSERT_TRUE(text);
     rapidjson::Document merged;

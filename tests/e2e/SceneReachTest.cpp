@@ -27,6 +27,7 @@
 #include "tests/e2e/HostProcess.h"
 #include "tests/e2e/InProcessPlay.h"
 #include "tests/e2e/SceneReach.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool mapZooming(const eng::Node*) {
 eng::Vec2 photoShowHome(const std::string& figure) {
     static rapidjson::Document layout;
     if (!layout.IsObject())
-        layout.Parse(e2e::readFile(std::string(LUNAVELLE_SOURCE_DIR) + "/assets/cvb_csb/6.csb").c_str());
+        layout.Parse(e2e::readFile(test::sourceDir() + "/assets/cvb_csb/6.csb").c_str());
     if (!layout.IsObject()) return {};
     for (const rapidjson::Value& node : layout["root"]["children"].GetArray())
         if (figure == node["name"].GetString())
@@ -145,7 +146,7 @@ TEST_P(SceneReachAtShape, EveryNodeAChildNeedsIsInsideTheWindowAndClearOfTheBarA
     ASSERT_EQ(host::parseScript("java onBannerSuccess\n", commands), "");
     std::vector<host::ScriptCommand> story;
     ASSERT_EQ(host::parseScript(
-                  e2e::readFile(std::string(LUNAVELLE_SOURCE_DIR) + "/tests/e2e/WholeStory.txt"), story),
+                  e2e::readFile(test::sourceDir() + "/tests/e2e/WholeStory.txt"), story),
               "");
     for (const host::ScriptCommand& cmd : story)
         if (cmd.kind != Kind::Shot && cmd.kind != Kind::DumpTree && cmd.kind != Kind::DumpJournal)

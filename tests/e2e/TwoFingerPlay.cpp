@@ -27,6 +27,7 @@
 #include "tests/e2e/ChallengePlay.h"
 #include "tests/e2e/HostProcess.h"
 #include "tests/e2e/InProcessPlay.h"
+#include "tests/support/TestPaths.h"
 
 namespace e2e {
 
@@ -54,9 +55,8 @@ StageSounds journalSounds() {
 
 
 StageWalkthrough fromFile(const std::string& name, const std::string& file) {
-    const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
     StageWalkthrough walk{name, {768, 1024}, 1, {}, ""};
-    if (source != nullptr) walk.text = readFile(std::string(source) + "/tests/e2e/" + file);
+    walk.text = readFile(test::sourceDir() + "/tests/e2e/" + file);
     EXPECT_FALSE(walk.text.empty()) << file;
     return walk;
 }
