@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ enum ADD_UI_TYPE : int32_t {
 // runs the virtual onRun(), which builds the view. When the view enters the running scene it
 // gets its own swallowing touch listener, served by its place in the scene graph and bound
 // to the four virtual touch handlers.
+//
+// A gesture belongs to the finger that began it. The listener follows one touch at a time: the
+// last one onTouchBegan claimed. The moves, ends and cancels of every other touch never reach
+// the handlers. While the followed touch holds a live gesture (isGestureLive: a drag, a press,
+// a held click node), a new touch is not offered to onTouchBegan at all: one that lands on the
+// view is swallowed, any other goes on to the listeners after this one. A followed touch that
+// holds nothing live gives way to a new touch that onTouchBegan claims.
 class BaseView : public eng::Node {
 public:
     BaseView() = default;
@@ -103,6 +111,9 @@ protected:
     eng::EventListenerTouchOneByOne* createTouchListener();
     // The listener clearEvent switches: the view's own.
     eng::EventListenerTouchOneByOne* getOwnTouchListener() { return touchListener; }
+    // Whether the followed touch holds a gesture under way, so that the view claims no other
+    // touch. The base: while a click node is held.
+    virtual bool isGestureLive() { return getClickNode() != nullptr; }
 
     // The view's own listener while it is in the scene: registered with the scene-graph
     // priority, or by a pop-up base with its fixed priority.
@@ -110,6 +121,15 @@ protected:
     eng::Node* ClickNode = nullptr;
     eng::Node* UINode = nullptr;
     eng::Node* UIBgNode = nullptr;
+
+private:
+    // The listener's side of the touches: which touch reaches the handlers.
+    bool takeTouch(eng::Touch* touch, eng::Event* event);
+    bool follows(const eng::Touch* touch) const;
+    // A window point on what the view shows: its layout, its background or its dimming layer.
+    bool landsOnView(const eng::Vec2& point);
+
+    std::optional<int> followedTouch;  // the id of the touch whose gesture the view holds
 };
 
 }  // namespace game

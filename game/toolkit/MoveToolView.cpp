@@ -23,6 +23,7 @@ bool MoveToolView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     if (ToolView::onTouchBegan(touch, event)) return true;
     eng::Node* bg = uiNode("bg");
     if (bg == nullptr || !getIsClickNode(bg, touch->getLocation())) return false;
+    touchBegin = touch->getLocation();
     setClickNode(bg);
     return true;
 }

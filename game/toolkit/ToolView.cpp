@@ -76,10 +76,10 @@ eng::Node* ToolView::hitTool(const eng::Vec2& location) {
 }
 
 bool ToolView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    touchBegin = touch->getLocation();
-    setClickNode(nullptr);
+    // A touch off the tools leaves the tap candidate of the touch before it alone.
     eng::Node* tool = hitTool(touch->getLocation());
     if (tool == nullptr) return false;
+    touchBegin = touch->getLocation();
     setClickNode(tool);
     if (getDropType() != TOOL_DROP_TOUCH) return true;
     if (RewardVideoManager::getInstance()->getNodeIsLock(tool)) return true;

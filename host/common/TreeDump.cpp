@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/base/Utf8.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 
 namespace host {
@@ -71,6 +72,10 @@ void writeNode(Writer& w, const eng::Node* node) {
     w.Bool(node->isVisible());
     w.Key("opacity");
     w.Int(node->getOpacity());
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node); sprite != nullptr && !sprite->getFile().empty()) {
+        w.Key("picture");
+        string(w, sprite->getFile());
+    }
     eng::Rect box = worldBox(node);
     w.Key("world");
     w.StartArray();

@@ -325,7 +325,6 @@ TiaoZhanXiuFuView* TiaoZhanXiuFuToolView::getLevel() { return dynamic_cast<TiaoZ
 // --- following the level's step ---
 
 bool TiaoZhanXiuFuToolView::decodeStep_DuiGou() {
-    enablePending = true;
     for (const Tick& tick : kTicks) {
         if (tick.step != step) continue;
         if (tick.page != 0) {
@@ -339,7 +338,6 @@ bool TiaoZhanXiuFuToolView::decodeStep_DuiGou() {
 }
 
 void TiaoZhanXiuFuToolView::decodeStep() {
-    enablePending = false;
     if (step == 71 || step == 72) count = 0;
     for (const GardenTool& entry : kTools) {
         if (entry.step != step) continue;
@@ -353,7 +351,7 @@ void TiaoZhanXiuFuToolView::decodeStep() {
 }
 
 void TiaoZhanXiuFuToolView::leaveForDrag() {
-    if (enablePending) decodeStep();
+    runPendingStep();
     addExitAction(TOOL_EXIT_DOWN, false);
 }
 

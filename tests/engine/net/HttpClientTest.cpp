@@ -20,6 +20,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PictureDecode.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Wait.h"
 
 using eng::HttpClient;
 using eng::HttpResponse;
@@ -67,9 +68,10 @@ protected:
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
+        // Answers only when the test ends: a reply before that is the client giving up.
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(mutex);
-            wake.wait_for(lock, std::chrono::seconds(3), [this] { return stopping; });
+            wake.wait(lock, [this] { return stopping; });
             res.set_content("late", "text/plain");
         });
         server.Get("/size/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
@@ -99,8 +101,8 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(server.is_running());
+        ASSERT_TRUE(test::waitUntil([this] { return server.is_running(); }, test::kGenerousSeconds,
+                                    std::chrono::milliseconds(2)));
     }
 
     void TearDown() override {
@@ -124,14 +126,9 @@ protected:
         };
     }
 
-    // Steps frames until `count` replies came or five seconds of real time passed.
+    // Steps frames until `count` replies came.
     bool waitFor(size_t count) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (replies.size() < count && std::chrono::steady_clock::now() < until) {
-            harness.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return replies.size() >= count;
+        return test::stepUntil(harness, [&] { return replies.size() >= count; });
     }
 
     test::Harness harness;
@@ -215,12 +212,11 @@ TEST_F(HttpClientTest, RefusedConnectionFails) {
     EXPECT_FALSE(replies[0].error.empty());
 }
 
+// The server never answers while the test runs, so any reply is the client's own time-out.
 TEST_F(HttpClientTest, SlowServerHitsTheTotalTimeout) {
     HttpClient::getInstance().setTimeout(0.3);
-    auto start = std::chrono::steady_clock::now();
     HttpClient::getInstance().get(url("/slow"), "slow", collect());
     ASSERT_TRUE(waitFor(1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(replies[0].success);
     EXPECT_EQ(replies[0].status, 0);
     EXPECT_NE(replies[0].error.find("imed out"), std::string::npos) << replies[0].error;
