@@ -5,10 +5,14 @@
 // - every picture a layout names is in the picture manifest or is a file under the asset
 //   folder, looked up like the game does (as named, then under each search path);
 // - the root: a plain node with anchor (0, 0) whose content size is the layout's design size,
-//   itself one of the design sizes in use.
+//   itself one of the design sizes in use;
+// - with --captions, the pictures' captions (assets/README.md): every entry well formed and
+//   naming a picture of the manifest; every picture whose role is tool, item or cell captioned;
+//   and every tool a tray layout holds (a child of a group under a node named "tool", other
+//   than the shadows "yingzi", decorations "noclick" and backings "bg") a captioned tool.
 // Prints one line per problem ("file: /place/in/file: message") and exits non-zero on any.
 //
-//   check_layouts [--pictures MANIFEST] [--search-path DIR]... [--root DIR] PATH...
+//   check_layouts [--pictures MANIFEST] [--captions FILE] [--search-path DIR]... [--root DIR] PATH...
 //
 // Each PATH is a layout file or a folder searched for ".csb" files. Pictures are looked for
 // under --root (default: the first folder given).
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/layout/AssetManifest.h"
 #include "engine/layout/LayoutDocument.h"
+#include "tools/Captions.h"
 
 namespace {
 
@@ -68,6 +74,8 @@ struct Checker {
     std::set<std::string> pictureNames;
     std::vector<std::string> searchPaths;
     std::string root;
+    bool checkCaptions = false;
+    std::map<std::string, captions::Caption> captionsByName;
     int errors = 0;
 
     void report(const std::string& file, const std::string& where, const std::string& message) {
@@ -75,12 +83,60 @@ struct Checker {
         ++errors;
     }
 
+    // The names a layout's picture may stand for: as named, then under each search path.
+    std::vector<std::string> candidates(const std::string& name) const {
+        std::vector<std::string> all = {name};
+        for (const std::string& p : searchPaths) all.push_back(p + "/" + name);
+        return all;
+    }
+
     bool pictureExists(const std::string& name) const {
-        std::vector<std::string> candidates = {name};
-        for (const std::string& p : searchPaths) candidates.push_back(p + "/" + name);
-        for (const std::string& c : candidates) {
+        for (const std::string& c : candidates(name)) {
             if (pictureNames.count(c)) return true;
             if (!root.empty() && isFile(root + "/" + c)) return true;
+        }
+        return false;
+    }
+
+    void loadCaptions(const std::string& file) {
+        checkCaptions = true;
+        std::optional<std::string> text = eng::FileUtils::readFile(file);
+        if (!text) {
+            report(file, "", "cannot read the file");
+            return;
+        }
+        std::vector<std::string> faults;
+        for (captions::Caption& c : captions::parse(*text, faults)) {
+            if (!pictureNames.empty() && !pictureNames.count(c.name))
+                report(file, c.name, "not a picture of the picture manifest");
+            if (captions::needsCaption(c.role) && captions::blank(c.text))
+                report(file, c.name, std::string("a ") + captions::roleName(c.role) + " picture needs a caption");
+            captionsByName[c.name] = std::move(c);
+        }
+        for (const std::string& fault : faults) report(file, "", fault);
+    }
+
+    // Every tool of every tray in the layout says what it is.
+    void checkTrayTools(const std::string& file, const eng::LayoutNodeDesc& node) {
+        if (node.name == "tool") {
+            for (const eng::LayoutNodeDesc& group : node.children)
+                for (const eng::LayoutNodeDesc& tool : group.children) {
+                    if (tool.name == "yingzi" || tool.name == "noclick" || tool.name == "bg" || tool.picture.empty())
+                        continue;
+                    if (!captionedTool(tool.picture))
+                        report(file, tool.where + "/picture",
+                               "tray tool \"" + tool.name + "\" shows \"" + tool.picture +
+                                   "\", which has no caption as a tool");
+                }
+        }
+        for (const eng::LayoutNodeDesc& child : node.children) checkTrayTools(file, child);
+    }
+
+    bool captionedTool(const std::string& picture) const {
+        for (const std::string& c : candidates(picture)) {
+            auto found = captionsByName.find(c);
+            if (found != captionsByName.end())
+                return found->second.role == captions::Role::Tool && !captions::blank(found->second.text);
         }
         return false;
     }
@@ -111,6 +167,7 @@ struct Checker {
         for (const auto& [name, where] : eng::layoutPictures(doc))
             if (!name.empty() && !pictureExists(name))
                 report(file, where, "picture \"" + name + "\" is neither in the picture manifest nor a file under the assets");
+        if (checkCaptions) checkTrayTools(file, r);
     }
 };
 
@@ -119,20 +176,23 @@ struct Checker {
 int main(int argc, char** argv) {
     Checker checker;
     std::vector<std::string> paths;
-    std::string manifest;
+    std::string manifest, captionsFile;
     bool explicitSearch = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--pictures" || a == "--search-path" || a == "--root") && i + 1 < argc) {
+        if ((a == "--pictures" || a == "--captions" || a == "--search-path" || a == "--root") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--pictures") manifest = v;
+            if (a == "--captions") captionsFile = v;
             if (a == "--root") checker.root = v;
             if (a == "--search-path") {
                 checker.searchPaths.push_back(v);
                 explicitSearch = true;
             }
         } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "usage: %s [--pictures MANIFEST] [--search-path DIR]... [--root DIR] PATH...\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--pictures MANIFEST] [--captions FILE] [--search-path DIR]... [--root DIR] PATH...\n",
+                         argv[0]);
             return 2;
         } else {
             paths.push_back(a);
@@ -158,6 +218,7 @@ int main(int argc, char** argv) {
         }
         for (const eng::ManifestPicture& p : checker.pictures) checker.pictureNames.insert(p.name);
     }
+    if (!captionsFile.empty()) checker.loadCaptions(captionsFile);
 
     std::vector<std::string> files;
     for (const std::string& p : paths) {

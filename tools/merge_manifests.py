@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Merges asset manifests: the main one and every part manifest, into one file.
 
-usage: merge_manifests.py KEY OUTPUT MAIN [PART ...]
+usage: merge_manifests.py KEY OUTPUT [INPUT ...]
 
-Each input is a JSON object whose KEY ("pictures" or "sounds") holds a list of entries with a
-"name". Entries keep their order (main first, parts in the order given); a name given twice is
-an error naming both files, so two parts can never silently fight over one file.
+Each input is a JSON object whose KEY ("pictures", "sounds" or "captions") holds a list of
+entries with a "name". Entries keep their order (the inputs in the order given); a name given
+twice is an error naming both files, so two parts can never silently fight over one file.
 """
 import json
 import os
@@ -13,7 +13,7 @@ import sys
 
 
 def main(argv):
-    if len(argv) < 4:
+    if len(argv) < 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     key, output, inputs = argv[1], argv[2], argv[3:]

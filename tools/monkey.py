@@ -298,9 +298,8 @@ class Events:
         return r.uniform(x0, x1), r.uniform(y0, y1)
 
     def anywhere(self):
+        # Anywhere in the window: a finger never lands outside it, and the host refuses one that would.
         w, h = self.window
-        if self.rng.random() < 0.1:  # now and then just off the window
-            return self.rng.uniform(-20, w + 20), self.rng.uniform(-20, h + 20)
         return self.rng.uniform(0, w), self.rng.uniform(0, h)
 
     def pause(self):
@@ -532,6 +531,8 @@ def read_script(path):
     """(header dict, prefix lines, event line lists) of a monkey script."""
     header, prefix, events = {}, [], []
     section = None
+    if not os.path.isfile(path):
+        raise SystemExit(f"monkey: no script {path} (a run writes one when it fails, or with --keep)")
     with open(path) as f:
         for raw in f:
             line = raw.rstrip("\n")
@@ -600,10 +601,12 @@ def cmd_replay(args):
 
 
 def shrink(args, path):
-    """Removes events while the failure stays the same; returns the shrunk script's path."""
+    """Removes events while the failure stays the same; returns the shrunk script's path, or
+    None when there is nothing to shrink or it does not fail again (both said on stderr)."""
     header, prefix, events = read_script(path)
     expected = expected_failure(header)
     if expected is None:
+        print(f"shrink: {path} names no failure (its run passed); there is nothing to shrink", file=sys.stderr)
         return None
     options = header["host"].split()
     stuck = expected[0] == "stuck"
@@ -637,10 +640,11 @@ def shrink(args, path):
 
 def cmd_shrink(args):
     small = shrink(args, args.script)
-    if not small:
-        return 1
-    print(f"shrunk: {small}")
-    return 0
+    if small:
+        print(f"shrunk: {small}")
+        return 0
+    # A passing run's script has nothing to shrink: not an error.
+    return 0 if expected_failure(read_script(args.script)[0]) is None else 1
 
 
 def cmd_run(args):

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "engine/base/Utf8.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
 
 namespace {
 
-void appendJsonString(std::string& out, const std::string& s) {
+// Bytes that are no UTF-8 (a reply's raw body, say) are written as U+FFFD: the file stays JSON.
+void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
-    for (unsigned char c : s) {
+    for (unsigned char c : validUtf8(text)) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

@@ -77,7 +77,7 @@ bool JavaBridge::useJvm(const std::string& classPath, const std::vector<std::str
     std::string error;
     std::unique_ptr<JniJava> jvm = JniJava::start(classPath, options, normalizeClassName(_package), error);
     if (!jvm) {
-        warnf("java", "no Java part: %s", error.c_str());
+        warnf("java", "the JVM did not start: %s", error.c_str());
         return false;
     }
     _jvm = std::move(jvm);

@@ -8,6 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/render/Image.h"
+#include "engine/render/PictureDecode.h"
 
 namespace eng {
 
@@ -56,6 +58,12 @@ struct HttpClient::Transfer {
         t->body.append(data, n);
         return n;
     }
+};
+
+struct HttpClient::Delivery {
+    Callback callback;
+    HttpResponse response;
+    std::shared_ptr<PictureDecode> picture;  // still being decoded
 };
 
 HttpClient& HttpClient::getInstance() {
@@ -184,13 +192,14 @@ void HttpClient::recordReply(const HttpRequest& request, const HttpResponse& res
     Journal::getInstance().record("http", std::move(fields));
 }
 
-size_t HttpClient::pendingCount() const { return _transfers.size() + _failures.size(); }
+size_t HttpClient::pendingCount() const { return _transfers.size() + _failures.size() + _deliveries.size(); }
 
 void HttpClient::cancelAll() {
     ++_cancelCount;
     for (auto& t : _transfers) curl_multi_remove_handle(_multi, t->easy);
     _transfers.clear();
     _failures.clear();
+    _deliveries.clear();
 }
 
 void HttpClient::reset() {
@@ -203,8 +212,16 @@ void HttpClient::poll() {
     if (_polling) return;
     _polling = true;
 
-    // Finished work is taken out first, so callbacks may send or cancel freely.
-    std::vector<std::pair<Callback, HttpResponse>> done;
+    // Finished work joins the replies waiting for their turn; those whose turn has come are
+    // taken out first, so callbacks may send or cancel freely.
+    auto arrived = [this](const HttpRequest& request, Callback callback, HttpResponse response) {
+        auto d = std::make_unique<Delivery>();
+        if (request.picture && response.success)
+            d->picture = PictureDecode::start(response.body, request.pictureBudget);
+        d->callback = std::move(callback);
+        d->response = std::move(response);
+        _deliveries.push_back(std::move(d));
+    };
     uint64_t frame = Engine::getInstance().getFrameCount();
     for (auto it = _failures.begin(); it != _failures.end();) {
         if (it->frame >= frame) {
@@ -215,7 +232,7 @@ void HttpClient::poll() {
         r.tag = it->request.tag;
         r.error = it->error;
         recordReply(it->request, r);
-        done.emplace_back(std::move(it->callback), std::move(r));
+        arrived(it->request, std::move(it->callback), std::move(r));
         it = _failures.erase(it);
     }
 
@@ -247,15 +264,22 @@ void HttpClient::poll() {
             }
             recordReply(t.request, r);
             curl_multi_remove_handle(_multi, easy);
-            done.emplace_back(std::move(t.callback), std::move(r));
+            arrived(t.request, std::move(t.callback), std::move(r));
             _transfers.erase(it);
         }
     }
 
+    std::vector<std::unique_ptr<Delivery>> due;
+    size_t ready = 0;
+    while (ready < _deliveries.size() && (!_deliveries[ready]->picture || _deliveries[ready]->picture->isDone())) ++ready;
+    due.assign(std::make_move_iterator(_deliveries.begin()), std::make_move_iterator(_deliveries.begin() + ready));
+    _deliveries.erase(_deliveries.begin(), _deliveries.begin() + ready);
+
     uint64_t cancels = _cancelCount;
-    for (auto& [callback, response] : done) {
+    for (auto& d : due) {
         if (_cancelCount != cancels) break;  // a callback cancelled everything still pending
-        if (callback) callback(response);
+        if (d->picture) d->response.picture = d->picture->take();
+        if (d->callback) d->callback(d->response);
     }
     _polling = false;
 }

@@ -10,6 +10,9 @@
 
 namespace eng {
 
+class Image;
+class PictureBudget;
+
 struct HttpRequest {
     enum class Method { Get, Post };
     Method method = Method::Get;
@@ -20,6 +23,10 @@ struct HttpRequest {
     std::string body;
     // Extra header lines, "Name: value".
     std::vector<std::string> headers;
+    // The reply is a picture: a successful reply's body is decoded on a worker thread (within
+    // `pictureBudget` when one is given) before the callback runs, into HttpResponse::picture.
+    bool picture = false;
+    std::shared_ptr<PictureBudget> pictureBudget;
 };
 
 struct HttpResponse {
@@ -32,12 +39,17 @@ struct HttpResponse {
     std::string body;
     // Why it failed; "" on success.
     std::string error;
+    // For a picture request that succeeded: the decoded body, an empty picture when it did not
+    // decode or did not fit the budget. Null otherwise.
+    std::shared_ptr<Image> picture;
 };
 
 // Asynchronous HTTP on libcurl's multi interface, advanced once a frame from the engine's frame
 // loop, so callbacks run on the main thread and no thread of ours is started. Only http and
 // https URLs are fetched; anything else fails at once, with the failure delivered at the next
 // frame like any reply. Replies larger than the cap fail and their transfer is aborted.
+// Callbacks run in the order the replies came: a picture reply waits for its decoding (on a
+// worker thread, see PictureDecode.h), and the replies after it wait for it.
 // Every request and every reply is recorded in the journal (kind "http": phase request/reply,
 // tag, method, url, body on requests, status, success, size and error on replies).
 class HttpClient {
@@ -64,7 +76,7 @@ public:
     void setTimeout(double seconds) { _timeout = seconds; }
     double getTimeout() const { return _timeout; }
 
-    // Requests sent whose callback has not run yet.
+    // Requests sent whose callback has not run yet (replies waiting for a picture included).
     size_t pendingCount() const;
     // Drops every pending request; their callbacks never run.
     void cancelAll();
@@ -82,6 +94,8 @@ private:
         std::string error;
         uint64_t frame = 0;
     };
+    // A reply that has come, waiting for its turn (and its picture).
+    struct Delivery;
 
     HttpClient();
     void fail(HttpRequest request, Callback callback, std::string error);
@@ -90,6 +104,7 @@ private:
     void* _multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> _transfers;
     std::vector<Failure> _failures;
+    std::vector<std::unique_ptr<Delivery>> _deliveries;
     double _connectTimeout = kDefaultConnectTimeout;
     double _timeout = kDefaultTimeout;
     uint64_t _cancelCount = 0;

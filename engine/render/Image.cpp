@@ -23,15 +23,19 @@ bool Image::initWithFile(const std::string& path) {
     return initWithBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
-bool Image::initWithBytes(const uint8_t* data, size_t size) {
+bool Image::initWithBytes(const uint8_t* data, size_t size) { return initWithBytes(data, size, nullptr); }
+
+bool Image::initWithBytes(const uint8_t* data, size_t size, const std::function<bool(size_t bytes)>& allow) {
     *this = Image();
     if (data == nullptr || size == 0) return false;
     codec::Decoded decoded;
+    codec::Limits limits;
+    limits.allow = allow;
     bool ok = false;
     if (codec::looksLikePng(data, size))
-        ok = codec::decodePng(data, size, decoded);
+        ok = codec::decodePng(data, size, decoded, limits);
     else if (codec::looksLikeJpeg(data, size))
-        ok = codec::decodeJpeg(data, size, decoded);
+        ok = codec::decodeJpeg(data, size, decoded, limits);
     if (!ok || decoded.width <= 0 || decoded.height <= 0) return false;
     _width = decoded.width;
     _height = decoded.height;

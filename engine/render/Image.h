@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,13 @@ public:
     Image(int width, int height);  // transparent black
 
     // PNG or JPEG, told apart by content. False (and an empty image) for missing, truncated,
-    // corrupt or oversized input; never a crash.
+    // corrupt or oversized input; never a crash. Decoding keeps the engine's bounds on what
+    // any bytes may cost (ImageCodecs.h), so untrusted bytes are safe to give.
     bool initWithFile(const std::string& path);
     bool initWithBytes(const uint8_t* data, size_t size);
+    // The same, asking `allow` with the decoded size in bytes (width x height x 4) before the
+    // pixels are allocated; false from it refuses the picture.
+    bool initWithBytes(const uint8_t* data, size_t size, const std::function<bool(size_t bytes)>& allow);
     bool initWithRGBA(int width, int height, const uint8_t* rgba);
 
     bool isEmpty() const { return _width == 0 || _height == 0; }

@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/NodePath.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/SoundManager.h"
@@ -67,7 +69,51 @@ void BaseView::onEnter() {
     eng::Node::onEnter();
 }
 
-eng::EventListenerTouchOneByOne* BaseView::createTouchListener() { return bindTouchHandlers(this); }
+// --- the touch the view follows ---
+
+eng::EventListenerTouchOneByOne* BaseView::createTouchListener() {
+    followedTouch.reset();
+    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
+        eng::RefGuard keep(this);
+        return takeTouch(touch, event);
+    };
+    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
+        if (!follows(touch)) return;
+        eng::RefGuard keep(this);
+        onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
+        if (!follows(touch)) return;
+        eng::RefGuard keep(this);
+        followedTouch.reset();
+        onTouchEnded(touch, event);
+    };
+    listener->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
+        if (!follows(touch)) return;
+        eng::RefGuard keep(this);
+        followedTouch.reset();
+        onTouchCancelled(touch, event);
+    };
+    return listener;
+}
+
+bool BaseView::takeTouch(eng::Touch* touch, eng::Event* event) {
+    // A resting finger never takes a gesture over, nor reaches what lies under the view.
+    if (followedTouch && isGestureLive()) return landsOnView(touch->getLocation());
+    if (!onTouchBegan(touch, event)) return false;
+    followedTouch = touch->getID();
+    return true;
+}
+
+bool BaseView::follows(const eng::Touch* touch) const { return followedTouch && touch->getID() == *followedTouch; }
+
+bool BaseView::landsOnView(const eng::Vec2& point) {
+    for (eng::Node* part : {getUINode(), getUIBgNode(), getChildByName(kGrayLayerName)})
+        if (getIsClickNode(part, point)) return true;
+    return false;
+}
 
 bool BaseView::onTouchBegan(eng::Touch*, eng::Event*) { return false; }
 void BaseView::onTouchMoved(eng::Touch*, eng::Event*) {}
@@ -104,6 +150,15 @@ bool BaseView::getIsClickNodeCircle(eng::Node* node, const eng::Vec2& point, flo
     if (!isTouchable(node)) return false;
     float radius = size / 2;
     return (node->getPosition() - toParentSpace(node, point)).lengthSquared() < radius * radius;
+}
+
+eng::Node* BaseView::uiNode(const std::string& path) {
+    return eng::requireNodeByPath(getUINode(), path);
+}
+
+const std::vector<eng::Node*>& BaseView::childrenOf(const eng::Node* node) {
+    static const std::vector<eng::Node*> none;
+    return node != nullptr ? node->getChildren() : none;
 }
 
 eng::Node* BaseView::getYingZi(eng::Node* node) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/events/EventListener.h"
@@ -26,6 +28,13 @@ enum ADD_UI_TYPE : int32_t {
 // runs the virtual onRun(), which builds the view. When the view enters the running scene it
 // gets its own swallowing touch listener, served by its place in the scene graph and bound
 // to the four virtual touch handlers.
+//
+// A gesture belongs to the finger that began it. The listener follows one touch at a time: the
+// last one onTouchBegan claimed. The moves, ends and cancels of every other touch never reach
+// the handlers. While the followed touch holds a live gesture (isGestureLive: a drag, a press,
+// a held click node), a new touch is not offered to onTouchBegan at all: one that lands on the
+// view is swallowed, any other goes on to the listeners after this one. A followed touch that
+// holds nothing live gives way to a new touch that onTouchBegan claims.
 class BaseView : public eng::Node {
 public:
     BaseView() = default;
@@ -68,6 +77,15 @@ public:
     // The point is closer to the node's position than half of `size`.
     static bool getIsClickNodeCircle(eng::Node* node, const eng::Vec2& point, float size);
 
+    // --- layout nodes, by a path of names joined by "/" (see eng::findNodeByPath) ---
+    // A node of the view's layout that its steps cannot do without, from the UI node: a missing
+    // one is a fault of the layout, warned of once with the path and the layout file, and gives
+    // null, which the caller checks. A node that may be absent is looked up with
+    // eng::findNodeByPath instead, quietly.
+    eng::Node* uiNode(const std::string& path);
+    // The children of `node`; none when it is null, so a loop over a missing group does nothing.
+    static const std::vector<eng::Node*>& childrenOf(const eng::Node* node);
+
     // The node's shadow: the first sibling named "yingzi" with the node's tag; null when there
     // is none or the node has no parent.
     static eng::Node* getYingZi(eng::Node* node);
@@ -93,6 +111,9 @@ protected:
     eng::EventListenerTouchOneByOne* createTouchListener();
     // The listener clearEvent switches: the view's own.
     eng::EventListenerTouchOneByOne* getOwnTouchListener() { return touchListener; }
+    // Whether the followed touch holds a gesture under way, so that the view claims no other
+    // touch. The base: while a click node is held.
+    virtual bool isGestureLive() { return getClickNode() != nullptr; }
 
     // The view's own listener while it is in the scene: registered with the scene-graph
     // priority, or by a pop-up base with its fixed priority.
@@ -100,6 +121,15 @@ protected:
     eng::Node* ClickNode = nullptr;
     eng::Node* UINode = nullptr;
     eng::Node* UIBgNode = nullptr;
+
+private:
+    // The listener's side of the touches: which touch reaches the handlers.
+    bool takeTouch(eng::Touch* touch, eng::Event* event);
+    bool follows(const eng::Touch* touch) const;
+    // A window point on what the view shows: its layout, its background or its dimming layer.
+    bool landsOnView(const eng::Vec2& point);
+
+    std::optional<int> followedTouch;  // the id of the touch whose gesture the view holds
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ void CollectCardView::onRun() {
     setUINode(ui);
     addChild(ui);
     SoundManager::getInstance()->playEffect("hecai.mp3");
-    if (eng::Node* rays = ui->getChildByName("guang")) rays->runAction(spin(1.0));
+    if (eng::Node* rays = uiNode("guang")) rays->runAction(spin(1.0));
     runAction(eng::Sequence::create(eng::DelayTime::create(4.0), eng::CallFunc::create([this] { flyAway(); }),
                                     eng::DelayTime::create(1.0), eng::CallFunc::create([] {
                                         SoundManager::getInstance()->stopLoopEffect(kFlySound);
@@ -40,7 +40,7 @@ void CollectCardView::onRun() {
 }
 
 void CollectCardView::addCollectCard(int id) {
-    eng::Node* core = getUINode() != nullptr ? getUINode()->getChildByName("core") : nullptr;
+    eng::Node* core = uiNode("core");
     if (core == nullptr) return;
     core->removeAllChildren();
     core->addChild(eng::Sprite::create("collect/card_" + std::to_string(id) + ".png"));
@@ -57,10 +57,9 @@ void CollectCardView::addCollectCard(int id) {
 }
 
 void CollectCardView::flyAway() {
-    eng::Node* ui = getUINode();
-    if (eng::Node* rays = ui->getChildByName("guang")) rays->setVisible(false);
+    if (eng::Node* rays = uiNode("guang")) rays->setVisible(false);
     SoundManager::getInstance()->playLoopEffect(kFlySound);
-    eng::Node* core = ui->getChildByName("core");
+    eng::Node* core = uiNode("core");
     if (core == nullptr || core->getParent() == nullptr) return;
     core->stopAllActions();
 

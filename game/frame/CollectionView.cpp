@@ -60,7 +60,7 @@ bool CollectionView::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
     setClickNode(nullptr);
     const eng::Vec2& at = touch->getLocation();
-    eng::Node* close = ui->getChildByName("close");
+    eng::Node* close = uiNode("close");
     if (getIsClickNode(close, at)) {
         setClickNode(close);
         return true;

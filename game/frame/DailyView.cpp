@@ -31,7 +31,7 @@ void DailyView::onRun() {
 }
 
 void DailyView::initFlag() {
-    eng::Node* week = getUINode()->getChildByName("daily");
+    eng::Node* week = uiNode("daily");
     if (week == nullptr) return;
     for (eng::Node* panel : week->getChildren()) {
         if (panel->getName() != "daily") continue;
@@ -60,8 +60,7 @@ void DailyView::initFlag() {
 
 bool DailyView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
-    eng::Node* week = getUINode() != nullptr ? getUINode()->getChildByName("daily") : nullptr;
-    eng::Node* close = week != nullptr ? week->getChildByName("close") : nullptr;
+    eng::Node* close = uiNode("daily/close");
     if (getIsClickNode(close, touch->getLocation())) setClickNode(close);
     return true;
 }

@@ -38,8 +38,8 @@ void HomeView::onRun() {
                                                      kDesignHeight);
     setUINode(ui);
     addChild(ui);
-    ui->getChildByName("title")->setVisible(false);
-    ui->getChildByName("start")->setVisible(false);
+    for (const char* hidden : {"title", "start"})
+        if (eng::Node* node = uiNode(hidden)) node->setVisible(false);
 
     addChild(eng::create<QzAppHomeView>());
     addChild(eng::create<RateUsView>());
@@ -58,8 +58,8 @@ void HomeView::onRun() {
 }
 
 void HomeView::addStartAction() {
-    auto* title = dynamic_cast<eng::ProgressBar*>(getUINode()->getChildByName("title"));
-    eng::Node* start = getUINode()->getChildByName("start");
+    auto* title = dynamic_cast<eng::ProgressBar*>(uiNode("title"));
+    eng::Node* start = uiNode("start");
     if (title != nullptr) {
         title->setVisible(true);
         title->setPercent(0);
@@ -78,6 +78,7 @@ void HomeView::addStartAction() {
                                                eng::RemoveSelf::create()));
     }
 
+    if (start == nullptr) return;
     start->setVisible(true);
     start->setScale(0.f);
     start->runAction(eng::Sequence::create(eng::DelayTime::create(kFillTime),
@@ -86,18 +87,20 @@ void HomeView::addStartAction() {
 }
 
 void HomeView::addAction() {
-    eng::Node* ui = getUINode();
-    ui->getChildByName("title")->runAction(forever(eng::Sequence::create(
-        eng::DelayTime::create(5.0), eng::RotateTo::create(0.1, -20.f), eng::RotateTo::create(0.2, 20.f),
-        eng::RotateTo::create(0.1, 0.f))));
-    ui->getChildByName("start")->runAction(
-        forever(eng::Sequence::create(eng::ScaleTo::create(0.5, 0.9f), eng::ScaleTo::create(0.5, 1.1f))));
-    ui->getChildByName("ren1")->runAction(breathe(1.8));
-    ui->getChildByName("ren2")->runAction(breathe(2.5));
+    if (eng::Node* title = uiNode("title"))
+        title->runAction(forever(
+            eng::Sequence::create(eng::DelayTime::create(5.0), eng::RotateTo::create(0.1, -20.f),
+                                  eng::RotateTo::create(0.2, 20.f), eng::RotateTo::create(0.1, 0.f))));
+    if (eng::Node* start = uiNode("start"))
+        start->runAction(
+            forever(eng::Sequence::create(eng::ScaleTo::create(0.5, 0.9f), eng::ScaleTo::create(0.5, 1.1f))));
+    if (eng::Node* ren = uiNode("ren1")) ren->runAction(breathe(1.8));
+    if (eng::Node* ren = uiNode("ren2")) ren->runAction(breathe(2.5));
 }
 
 void HomeView::onStart() {
-    eng::Node* start = getUINode()->getChildByName("start");
+    eng::Node* start = uiNode("start");
+    if (start == nullptr) return;
     SoundManager::getInstance()->playEffect("kaishi.mp3");
     ParManager::getInstance()->addParticle("particle/kaichang/particle_kaishi.plist", start);
     // The squash stops the idle loop first.
@@ -108,7 +111,7 @@ void HomeView::onStart() {
 }
 
 bool HomeView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    eng::Node* start = getUINode()->getChildByName("start");
+    eng::Node* start = uiNode("start");
     if (!getIsClickNode(start, touch->getLocation())) return false;
     SoundManager::getInstance()->playClickToolDouDou();
     setClickNode(start);

@@ -19,7 +19,7 @@ void LanguagePaoPaoView::onRun() {
 }
 
 eng::Node* LanguagePaoPaoView::getFlags() {
-    return getUINode() != nullptr ? getUINode()->getChildByName("paopao") : nullptr;
+    return uiNode("paopao");
 }
 
 void LanguagePaoPaoView::addAction() {

@@ -20,7 +20,7 @@ bool LanguageView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     eng::Node* ui = getUINode();
     if (ui == nullptr) return true;
     const eng::Vec2& at = touch->getLocation();
-    eng::Node* close = ui->getChildByName("close");
+    eng::Node* close = uiNode("close");
     if (getIsClickNode(close, at)) {
         setClickNode(close);
         return true;

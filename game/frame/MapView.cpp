@@ -46,7 +46,7 @@ void MapView::onRun() {
 void MapView::addAction() {
     eng::Node* ui = getUINode();
     // Each cloud drifts left in its own time, 15 to 24 s, and starts again where it began.
-    if (eng::Node* clouds = ui->getChildByName("yun")) {
+    if (eng::Node* clouds = uiNode("yun")) {
         for (eng::Node* cloud : clouds->getChildren()) {
             const eng::Vec2 start = cloud->getPosition();
             const double seconds = 15 + eng::Engine::getInstance().getRandom().next() % 10;
@@ -67,7 +67,7 @@ void MapView::addAction() {
 void MapView::addCurrentMap() {
     eng::Node* ui = getUINode();
     eng::Node* level = childNamed(ui, "level", MapManager::getInstance()->getCurrentMap());
-    eng::Node* flag = ui->getChildByName("flag");
+    eng::Node* flag = uiNode("flag");
     if (level == nullptr || flag == nullptr) return;
     flag->setPosition(level->getPosition());
     flag->stopAllActions();

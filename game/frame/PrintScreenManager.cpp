@@ -45,7 +45,14 @@ eng::RenderTexture* PrintScreenManager::printScreen() {
 
     // Cleared each time: nothing of an earlier capture stays in the picture.
     renderTexture->beginWithClear(eng::Color4B(0, 0, 0, 0));
-    if (MainLayer* mainLayer = MainLayer::getInstance()) renderTexture->visitNode(mainLayer);
+    if (MainLayer* mainLayer = MainLayer::getInstance()) {
+        // The photo holds the scene as composed: drawn without the banner's raise, it fills the
+        // picture, with no empty band along the foot and nothing of its top cut away.
+        const float raise = mainLayer->getPositionY();
+        mainLayer->setPositionY(0.f);
+        renderTexture->visitNode(mainLayer);
+        mainLayer->setPositionY(raise);
+    }
     if (UiLayer* top = UiLayer::getInstance()) renderTexture->visitNode(top);
     renderTexture->end();
     return renderTexture;

@@ -32,7 +32,8 @@ public:
     static PrintScreenManager* getInstance();
 
     // Captures the main layer and then the top layer, as they are on screen now, into the
-    // render target (cleared first) and returns it. The capture counts as not yet written.
+    // render target (cleared first) and returns it; the main layer is drawn without the
+    // banner's raise, as the scene is composed. The capture counts as not yet written.
     eng::RenderTexture* printScreen();
 
     // Requests for the current capture: into the gallery, or by e-mail.

@@ -49,9 +49,10 @@ void PrintScreenView::onRun() {
     setUINode(ui);
     addChild(ui);
 
-    eng::Node* png = ui->getChildByName("png");
-    eng::Node* core = ui->getChildByName("core");
-    if (eng::RenderTexture* capture = PrintScreenManager::getInstance()->printScreen()) {
+    eng::Node* png = uiNode("png");
+    eng::Node* core = uiNode("core");
+    eng::RenderTexture* capture = PrintScreenManager::getInstance()->printScreen();
+    if (capture != nullptr && png != nullptr && core != nullptr) {
         const eng::Size& holder = png->getContentSize();
         capture->setPosition(holder.width / 2, holder.height / 2);
         png->addChild(capture);
@@ -63,7 +64,8 @@ void PrintScreenView::onRun() {
     // The frame stretches with the window; the buttons keep their proportions.
     const float sx = ui->getScaleX(), sy = ui->getScaleY();
     for (const char* name : {"close", "email", "photo"}) {
-        eng::Node* button = ui->getChildByName(name);
+        eng::Node* button = uiNode(name);
+        if (button == nullptr) continue;
         if (sx > sy) button->setScaleX(sy / sx);
         else button->setScaleY(sx / sy);
     }
@@ -84,9 +86,8 @@ void PrintScreenView::onExit() {
 
 bool PrintScreenView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
-    eng::Node* ui = getUINode();
     for (const char* name : {"close", "email", "photo"}) {
-        eng::Node* button = ui->getChildByName(name);
+        eng::Node* button = uiNode(name);
         if (getIsClickNode(button, touch->getLocation())) {
             setClickNode(button);
             break;

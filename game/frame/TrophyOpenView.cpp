@@ -26,7 +26,7 @@ void TrophyOpenView::onRun() {
     onJiangBei();
     TrophyManager::getInstance()->setNewOpenTrophy(0);
 
-    if (eng::Node* rays = ui->getChildByName("guang")) {
+    if (eng::Node* rays = uiNode("guang")) {
         rays->setVisible(false);
         rays->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::RotateTo::create(1.0, 180.f), eng::RotateTo::create(1.0, 360.f),

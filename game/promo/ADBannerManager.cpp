@@ -48,7 +48,7 @@ void ADBannerManager::onResponseCallback_Down(const eng::HttpResponse& response)
         adverts.clear();
         return;
     }
-    if (!adverts.empty() && !adverts.front().images.empty()) adverts.front().images[0] = promo::decodePicture(response.body);
+    if (!adverts.empty() && !adverts.front().images.empty()) adverts.front().images[0] = promo::pictureOf(response);
 }
 
 bool ADBannerManager::getAdvertIsOk() {

@@ -3,7 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/SoundManager.h"
@@ -18,7 +17,7 @@ constexpr float kSlideHeights = 1.5f;
 }  // namespace
 
 eng::Node* ADBannerView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
+    return uiNode(path);
 }
 
 void ADBannerView::onRun() {
@@ -57,6 +56,7 @@ float ADBannerView::slideHeight() {
 
 void ADBannerView::addComeAction() {
     eng::Node* body = ui("zhuti");
+    if (body == nullptr) return;
     const eng::Vec2 home = body->getPosition();
     body->setPositionY(home.y - kSlideHeights * slideHeight());
     body->runAction(eng::MoveTo::create(adpanel::kSlideTime, home));
@@ -78,6 +78,7 @@ void ADBannerView::addPng() {
 
 void ADBannerView::addExitAction() {
     eng::Node* body = ui("zhuti");
+    if (body == nullptr) return;
     const eng::Vec2 down = body->getPosition() - eng::Vec2(0, kSlideHeights * slideHeight());
     body->runAction(
         eng::Sequence::create(eng::MoveTo::create(adpanel::kSlideTime, down), eng::CallFunc::create([this] {

@@ -75,7 +75,7 @@ void ADChaYeManager::onResponseCallback_Down(const eng::HttpResponse& response) 
         adverts.clear();
         return;
     }
-    onResponseCallback_DownDan(promo::decodePicture(response.body));
+    onResponseCallback_DownDan(promo::pictureOf(response));
     onDownADHttp();
 }
 

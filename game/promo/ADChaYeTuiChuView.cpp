@@ -11,7 +11,7 @@ const ADCHAYE_FORM kExitPanel{
     "adnew/shuping/ad_chaye_tuichu.csb", ALIGN_CENTER, SCALE_FULL_X,
     /*labelled*/ {"wan", "tuichu", "biaoti"},
     /*strip*/ "adnew/tuichu_1.png", 0, 0, "adnew/shuping/ad_chaye_tuichu_tu.csb", /*portrait*/ false,
-    /*paged*/ true, /*iconStrip*/ false, /*hidesBanner*/ true, /*modal*/ true,
+    /*paged*/ true, /*iconStrip*/ false, /*modal*/ true,
     /*bjOpacity*/ 200, /*entersFromLeft*/ true, /*leavesToLeft*/ false,
     /*closeRest*/ 1, /*wanRest*/ 0.8f,
     {{"zuo", "zuo", nullptr},

@@ -10,6 +10,7 @@
 #include "game/frame/SoundManager.h"
 #include "game/promo/ADChaYeManager.h"
 #include "game/promo/ADPanelParts.h"
+#include "game/promo/QzSDKManager.h"
 #include "game/promo/SDKManager.h"
 
 // Build: layout, labels by language, strip mask, dots, entrance, play-button pulse, icon-strip
@@ -32,7 +33,7 @@ const ADCHAYE_FORM kInterstitial{
     "adnew/shuping/ad_chaye.csb", ALIGN_CENTER, SCALE_FULL_X,
     /*labelled*/ {"wan", "moreapp"},
     /*strip*/ "adnew/12.png", 0, 28, "adnew/shuping/ad_chaye_tu.csb", /*portrait*/ true,
-    /*paged*/ true, /*iconStrip*/ true, /*hidesBanner*/ true, /*modal*/ true,
+    /*paged*/ true, /*iconStrip*/ true, /*modal*/ true,
     /*bjOpacity*/ 255, /*entersFromLeft*/ true, /*leavesToLeft*/ false,
     /*closeRest*/ 1, /*wanRest*/ 1,
     {{"zuo", "zuo", nullptr},
@@ -52,7 +53,7 @@ const ADCHAYE_FORM& ADChaYeView::form() const {
 }
 
 eng::Node* ADChaYeView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
+    return uiNode(path);
 }
 
 eng::Node* ADChaYeView::slotContainer() {
@@ -62,21 +63,19 @@ eng::Node* ADChaYeView::slotContainer() {
 // --- entering and leaving ---
 
 void ADChaYeView::onEnter() {
-    if (form().hidesBanner) {
-        SDKManager* sdk = SDKManager::getInstance();
-        bannerWasVisible = sdk->getBannerVisible();
-        sdk->hideBanner(true);
+    if (isModal()) {
+        bannerWasVisible = SDKManager::getInstance()->getBannerVisible();
+        QzSDKManager::getInstance()->onModalEnter();
     }
     SUIADView::onEnter();
 }
 
 void ADChaYeView::onExit() {
-    // Without a running scene the game is shutting down: there is nothing to give back.
-    if (eng::Engine::getInstance().getRunningScene() != nullptr) {
-        if (form().hidesBanner && bannerWasVisible) SDKManager::getInstance()->showBanner();
-        ADChaYeManager::getInstance()->onLoadADHttp();
-    }
     SUIADView::onExit();
+    // Without a running scene the game is shutting down: there is nothing to give back.
+    if (eng::Engine::getInstance().getRunningScene() == nullptr) return;
+    if (isModal()) QzSDKManager::getInstance()->onModalExit();
+    ADChaYeManager::getInstance()->onLoadADHttp();
 }
 
 // --- build ---
@@ -88,18 +87,18 @@ void ADChaYeView::onRun() {
     setUINode(layout);
     addChild(layout);
 
-    if (eng::Node* moreApp = ui("zhuti/moreapp")) moreApp->setVisible(false);
+    if (eng::Node* moreApp = eng::findNodeByPath(getUINode(), "zhuti/moreapp")) moreApp->setVisible(false);
     const bool chinese = LanguageManager::getInstance()->getCurrentLanguage() == LANGUAGE_CHINESE;
     for (const char* button : f.labelled) {
         const std::string base = std::string("zhuti/") + button;
-        if (eng::Node* en = ui(base + "/en")) en->setVisible(!chinese);
-        if (eng::Node* cn = ui(base + "/cn")) cn->setVisible(chinese);
+        if (eng::Node* en = eng::findNodeByPath(getUINode(), base + "/en")) en->setVisible(!chinese);
+        if (eng::Node* cn = eng::findNodeByPath(getUINode(), base + "/cn")) cn->setVisible(chinese);
     }
 
     addMask();
     if (f.paged) addFanYe(false);
     addComeAction();
-    if (ui("zhuti/wan/effect") != nullptr) addWanAction();
+    if (eng::findNodeByPath(getUINode(), "zhuti/wan/effect") != nullptr) addWanAction();
     if (f.iconStrip) decodeFenBianLv();
     addPngLoading();
     addPng();
@@ -112,10 +111,11 @@ void ADChaYeView::addMask() {
 }
 
 void ADChaYeView::addFanYe(bool slide) {
-    for (eng::Node* dot : ui("zhuti/ye1")->getChildren()) dot->setVisible(dot->getTag() != page);
-    for (eng::Node* dot : ui("zhuti/ye2")->getChildren()) dot->setVisible(dot->getTag() == page);
+    for (eng::Node* dot : childrenOf(ui("zhuti/ye1"))) dot->setVisible(dot->getTag() != page);
+    for (eng::Node* dot : childrenOf(ui("zhuti/ye2"))) dot->setVisible(dot->getTag() == page);
     if (!slide) return;
     eng::Node* container = slotContainer();
+    if (container == nullptr) return;
     const auto& slots = container->getChildren();
     const float step = slots.size() > 1 ? slots[1]->getPositionX() : 0.f;
     container->stopAllActions();
@@ -127,17 +127,20 @@ void ADChaYeView::addComeAction() {
     const ADCHAYE_FORM& f = form();
     const float window = eng::Engine::getInstance().getWinSize().width;
     if (f.bjOpacity >= 0) {
-        eng::Node* bj = ui("bj");
-        bj->setOpacity(0);
-        bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, static_cast<uint8_t>(f.bjOpacity)));
+        if (eng::Node* bj = ui("bj")) {
+            bj->setOpacity(0);
+            bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, static_cast<uint8_t>(f.bjOpacity)));
+        }
     }
     eng::Node* body = ui("zhuti");
+    if (body == nullptr) return;
     body->setPositionX(f.entersFromLeft ? -window : 0.f);
     body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(kDesignCentreX, kDesignCentreY)));
 }
 
 void ADChaYeView::addWanAction() {
     eng::Node* glow = ui("zhuti/wan/effect");
+    if (glow == nullptr) return;
     glow->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::Spawn::create(eng::ScaleTo::create(kPulseTime, 1.3f), eng::FadeTo::create(kPulseTime, 0)),
         eng::CallFuncN::create([](eng::Node* node) {
@@ -149,7 +152,7 @@ void ADChaYeView::addWanAction() {
 
 void ADChaYeView::decodeFenBianLv() {
     const eng::Size& window = eng::Engine::getInstance().getWinSize();
-    ui("zhuti/tubiao")->setVisible(window.width / window.height <= kTallWindow);
+    if (eng::Node* icon = ui("zhuti/tubiao")) icon->setVisible(window.width / window.height <= kTallWindow);
 }
 
 void ADChaYeView::addPngLoading() {
@@ -168,13 +171,14 @@ void ADChaYeView::addPng() {
     if (!form().paged) return;
 
     pageCount = 0;
-    for (eng::Node* slot : container->getChildren()) pageCount += slot->isVisible() ? 1 : 0;
+    for (eng::Node* slot : childrenOf(container)) pageCount += slot->isVisible() ? 1 : 0;
     if (pageCount == 1) {
         for (const char* name : {"zhuti/ye1", "zhuti/ye2", "zhuti/zuo", "zhuti/you"})
-            ui(name)->setVisible(false);
+            if (eng::Node* node = ui(name)) node->setVisible(false);
     } else if (pageCount == 2) {
         for (const char* name : {"zhuti/ye1", "zhuti/ye2"}) {
             eng::Node* row = ui(name);
+            if (row == nullptr) continue;
             if (row->getChildrenCount() > 2) row->getChildren()[2]->setOpacity(0);
             row->setPositionX(kTwoDotsX);
         }
@@ -186,20 +190,24 @@ void ADChaYeView::addIcon() {
 }
 
 void ADChaYeView::addMoreApp() {
-    if (eng::Node* moreApp = ui("zhuti/moreapp")) moreApp->setVisible(true);
+    if (eng::Node* moreApp = eng::findNodeByPath(getUINode(), "zhuti/moreapp")) moreApp->setVisible(true);
 }
 
 void ADChaYeView::addExitAction() {
     const eng::Size& window = eng::Engine::getInstance().getWinSize();
     auto removeSelf = eng::CallFunc::create([this] { removeFromParent(); });
     eng::Node* body = ui("zhuti");
+    eng::Node* bj = form().leavesToLeft ? nullptr : ui("bj");
+    if (body == nullptr || (!form().leavesToLeft && bj == nullptr)) {
+        removeFromParent();
+        return;
+    }
     body->stopAllActions();
     if (form().leavesToLeft) {
         body->runAction(eng::Sequence::create(
             eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(0, kDesignCentreY)), removeSelf));
         return;
     }
-    eng::Node* bj = ui("bj");
     bj->stopAllActions();
     bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0), removeSelf));
     body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(window.width, kDesignCentreY)));

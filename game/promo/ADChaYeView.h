@@ -28,8 +28,8 @@ struct ADCHAYE_FORM {
     bool portrait;        // portrait or landscape pictures
     bool paged;           // arrows, dots and the page count
     bool iconStrip;       // "tubiao" by the window's shape, with the advert's icon
-    bool hidesBanner;     // saves and hides the banner while up
-    bool modal;           // claims every touch, hit or not
+    bool modal;           // claims every touch, hit or not, and is in charge while up
+                          // (the banner waits, QzSDKManager)
     int bjOpacity;        // what "bj" fades in to; -1: "bj" is left alone
     bool entersFromLeft;  // "zhuti" comes in from x = -(window width), else from x 0
     bool leavesToLeft;    // "zhuti" leaves to (0, 700) and the panel goes then; else "bj" fades
@@ -42,9 +42,9 @@ struct ADCHAYE_FORM {
 // "zuo" and "you" with a row of dots ("ye1" for the other pages, "ye2" for the current one), a
 // pulsing play button "wan", a close button, the advert's icon strip "tubiao" on tall windows
 // (width / height at most 0.535) and, in its more-apps form, a more-games button "moreapp".
-// Every tap on the advert opens it and reports the click; the panel stays until closed. While
-// it is up the banner is hidden; when it goes the banner comes back if it was wanted, and the
-// feed is asked for a fresh advert. Layout "adnew/shuping/ad_chaye.csb" (centre, fit width,
+// Every tap on the advert opens it and reports the click; the panel stays until closed. A modal
+// panel: while it is up the banner waits (QzSDKManager); when it goes the feed is asked for a
+// fresh advert. Layout "adnew/shuping/ad_chaye.csb" (centre, fit width,
 // 900 x 1400); the slots are reached as "zhuti/chatu/icon/ad/ad". Created by QzSDKManager.
 class ADChaYeView : public SUIADView {
   public:
@@ -53,6 +53,7 @@ class ADChaYeView : public SUIADView {
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onRun() override;
+    bool isModal() const override { return form().modal; }
 
     // --- building steps ---
     void addMask();
@@ -72,6 +73,7 @@ class ADChaYeView : public SUIADView {
 
     int getPage() const { return page; }
     int getPageCount() const { return pageCount; }
+    // The banner was wanted when the panel came up.
     bool getBannerWasVisible() const { return bannerWasVisible; }
 
   protected:

@@ -12,6 +12,7 @@ namespace adpanel {
 
 void addMask(eng::Node* body, const std::string& stencil, const eng::Vec2& at,
              const std::string& stripLayout) {
+    if (body == nullptr) return;
     eng::ClippingNode* clip = eng::ClippingNode::create(eng::Sprite::create(stencil));
     clip->setInverted(false);
     clip->setAlphaThreshold(0.f);
@@ -23,6 +24,7 @@ void addMask(eng::Node* body, const std::string& stencil, const eng::Vec2& at,
 }
 
 void addPngLoading(eng::Node* container, bool spinnerInGroup) {
+    if (container == nullptr) return;
     for (eng::Node* slot : container->getChildren()) {
         const auto& parts = slot->getChildren();
         if (parts.size() < 2) continue;

@@ -21,11 +21,13 @@ constexpr double kRetryTime = 0.5;
 
 // The clipping node "icon" (stencil `stencil`, not inverted, alpha threshold 0) added to
 // `body` at z-order -1 at `at`, holding the strip layout `stripLayout` as loaded, named "ad".
+// Nothing without a body.
 void addMask(eng::Node* body, const std::string& stencil, const eng::Vec2& at,
              const std::string& stripLayout);
 
 // Every slot of `container` waits: its picture is hidden and its spinner shown and turning.
-// `spinnerInGroup`: the spinner is child 0 of the slot's child 1, not child 1 itself.
+// `spinnerInGroup`: the spinner is child 0 of the slot's child 1, not child 1 itself. Nothing
+// without a container.
 void addPngLoading(eng::Node* container, bool spinnerInGroup);
 
 // The window point lies on the node, or else on its fallback (both may be null).

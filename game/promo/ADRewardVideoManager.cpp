@@ -57,7 +57,7 @@ void ADRewardVideoManager::onResponseCallback_Down(const eng::HttpResponse& resp
         adverts.clear();
         return;
     }
-    onResponseCallback_DownDan(promo::decodePicture(response.body));
+    onResponseCallback_DownDan(promo::pictureOf(response));
     onDownADHttp();
 }
 

@@ -13,6 +13,7 @@
 #include "game/frame/SoundManager.h"
 #include "game/promo/ADPanelParts.h"
 #include "game/promo/ADRewardVideoManager.h"
+#include "game/promo/QzSDKManager.h"
 #include "game/promo/SDKManager.h"
 
 namespace game {
@@ -24,7 +25,7 @@ constexpr uint8_t kBackdropOpacity = 200;
 constexpr double kTick = 1.0;
 
 eng::Label* countdownLabel(eng::Node* close) {
-    return close != nullptr ? dynamic_cast<eng::Label*>(close->getChildByName("text")) : nullptr;
+    return close != nullptr ? dynamic_cast<eng::Label*>(eng::requireNodeByPath(close, "text")) : nullptr;
 }
 
 // The close button takes taps once its countdown pieces are gone.
@@ -35,22 +36,21 @@ bool countdownOver(eng::Node* close) {
 }  // namespace
 
 eng::Node* ADRewardVideoView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
+    return uiNode(path);
 }
 
 void ADRewardVideoView::onEnter() {
-    SDKManager* sdk = SDKManager::getInstance();
-    bannerWasVisible = sdk->getBannerVisible();
-    sdk->hideBanner(true);
+    bannerWasVisible = SDKManager::getInstance()->getBannerVisible();
+    QzSDKManager::getInstance()->onModalEnter();
     SUIADView::onEnter();
 }
 
 void ADRewardVideoView::onExit() {
-    if (eng::Engine::getInstance().getRunningScene() != nullptr) {
-        if (bannerWasVisible) SDKManager::getInstance()->showBanner();
-        ADRewardVideoManager::getInstance()->onLoadADHttp();
-    }
     SUIADView::onExit();
+    // Without a running scene the game is shutting down: there is nothing to give back.
+    if (eng::Engine::getInstance().getRunningScene() == nullptr) return;
+    QzSDKManager::getInstance()->onModalExit();
+    ADRewardVideoManager::getInstance()->onLoadADHttp();
 }
 
 void ADRewardVideoView::onRun() {
@@ -71,12 +71,14 @@ void ADRewardVideoView::addMask() {
 }
 
 void ADRewardVideoView::addComeAction() {
-    eng::Node* bj = ui("bj");
-    bj->setOpacity(0);
-    bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, kBackdropOpacity));
-    eng::Node* body = ui("zhuti");
-    body->setPositionX(-eng::Engine::getInstance().getWinSize().width);
-    body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(kDesignCentreX, kDesignCentreY)));
+    if (eng::Node* bj = ui("bj")) {
+        bj->setOpacity(0);
+        bj->runAction(eng::FadeTo::create(adpanel::kSlideTime, kBackdropOpacity));
+    }
+    if (eng::Node* body = ui("zhuti")) {
+        body->setPositionX(-eng::Engine::getInstance().getWinSize().width);
+        body->runAction(eng::MoveTo::create(adpanel::kSlideTime, eng::Vec2(kDesignCentreX, kDesignCentreY)));
+    }
 }
 
 void ADRewardVideoView::addPngLoading() {
@@ -117,15 +119,20 @@ void ADRewardVideoView::addTiaoGuo(bool tick) {
 }
 
 void ADRewardVideoView::addExitAction() {
-    SDKManager::getInstance()->onRewardVideoClose(true);
+    SDKManager::getInstance()->onRewardVideoClose(true, REWARDVIDEO_HOUSE);
     eng::Node* bj = ui("bj");
-    bj->stopAllActions();
-    bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0),
-                                        eng::CallFunc::create([this] { removeFromParent(); })));
-    eng::Node* body = ui("zhuti");
-    body->stopAllActions();
-    body->runAction(eng::MoveTo::create(
-        adpanel::kSlideTime, eng::Vec2(eng::Engine::getInstance().getWinSize().width, kDesignCentreY)));
+    if (bj != nullptr) {
+        bj->stopAllActions();
+        bj->runAction(eng::Sequence::create(eng::FadeTo::create(adpanel::kSlideTime, 0),
+                                            eng::CallFunc::create([this] { removeFromParent(); })));
+    }
+    if (eng::Node* body = ui("zhuti")) {
+        body->stopAllActions();
+        body->runAction(eng::MoveTo::create(
+            adpanel::kSlideTime, eng::Vec2(eng::Engine::getInstance().getWinSize().width, kDesignCentreY)));
+    }
+    // Without its backdrop the panel still goes.
+    if (bj == nullptr) removeFromParent();
 }
 
 // --- touches: every one is claimed ---

@@ -10,7 +10,7 @@ namespace game {
 // on its close button; a tap on the picture area "chatu" opens the advert and the panel stays.
 // Once the countdown has ended, a tap on "close" counts as a completed video: the music comes
 // back, the waiting item is unlocked, and the panel slides out and goes, taking no further
-// touches. It hides the banner while up and gives it back if it was wanted. Layout
+// touches. A modal panel: the banner waits while it is up (QzSDKManager). Layout
 // "adnew/shuping/ad_rewardvideo.csb" (centre, fit width, 900 x 1400); the slots are reached
 // as "zhuti/chatu/icon/ad/ad", the countdown as "zhuti/close/text".
 class ADRewardVideoView : public SUIADView {
@@ -22,6 +22,7 @@ class ADRewardVideoView : public SUIADView {
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onRun() override;
+    bool isModal() const override { return true; }
 
     void addMask();
     void addComeAction();
@@ -32,6 +33,7 @@ class ADRewardVideoView : public SUIADView {
     // The reward, then the slide out and removal.
     void addExitAction();
 
+    // The banner was wanted when the panel came up.
     bool getBannerWasVisible() const { return bannerWasVisible; }
 
   private:

@@ -9,9 +9,9 @@ void registerAdCallbacks() {
     eng::JavaBridge& bridge = eng::JavaBridge::getInstance();
     // ADRewardVideoView
     bridge.setCallbackHandler("onRewardVideoClose",
-                              [] { SDKManager::getInstance()->onRewardVideoClose(false); });
+                              [] { SDKManager::getInstance()->onRewardVideoClose(false, REWARDVIDEO_NETWORK); });
     bridge.setCallbackHandler("onRewardVideoCloseComplete",
-                              [] { SDKManager::getInstance()->onRewardVideoClose(true); });
+                              [] { SDKManager::getInstance()->onRewardVideoClose(true, REWARDVIDEO_NETWORK); });
     bridge.setCallbackHandler("onRewardVideoSuccess",
                               [] { SDKManager::getInstance()->onRewardVideoSuccess(); });
     // ADBannerView

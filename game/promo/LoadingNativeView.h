@@ -11,13 +11,10 @@ namespace game {
 // full. Nothing in the game creates it.
 class LoadingNativeView : public LoadingView {
 public:
-    // Registers the listener and builds the screen, once.
+    // Registers the listener and builds the screen, on every entry, from 0 % again.
     void onEnter() override;
     // One percent every 0.04 s, 100 times, on the bar and its label.
     void addAction(eng::Node* loading);
-
-private:
-    bool built = false;
 };
 
 }  // namespace game

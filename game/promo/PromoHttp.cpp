@@ -10,6 +10,7 @@
 #include "engine/core/Warning.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "game/promo/QzADManager.h"
@@ -20,8 +21,11 @@ namespace promo {
 
 namespace {
 
-// Bytes of the decoded pictures handed out by decodePicture and still alive.
-size_t keptBytes = 0;
+// The decoded pictures of the promotion side, all feeds and app icons together.
+const std::shared_ptr<eng::PictureBudget>& pictureBudget() {
+    static const auto budget = std::make_shared<eng::PictureBudget>(kPictureBudget);
+    return budget;
+}
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
     size_t i = 0;
@@ -42,7 +46,7 @@ bool isHttpUrl(const std::string& url) {
 }
 
 bool isPackageId(const std::string& id) {
-    if (id.empty()) return false;
+    if (id.empty() || id.size() > kMaxPackageIdLength) return false;
     for (unsigned char c : id) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
         if (!ok) return false;
@@ -52,6 +56,7 @@ bool isPackageId(const std::string& id) {
 
 bool isStoreLink(const std::string& link) {
     if (isHttpUrl(link)) {
+        if (link.size() > kMaxStoreLinkLength) return false;
         for (unsigned char c : link)
             if (c <= ' ' || c == 0x7f) return false;
         return true;
@@ -92,7 +97,12 @@ void getPicture(const std::string& url, eng::HttpClient::Callback callback) {
 
 void getPicture(const std::string& url, const std::string& tag, eng::HttpClient::Callback callback) {
     // The HTTP client fetches only http and https; anything else fails like a lost reply.
-    eng::HttpClient::getInstance().get(url, tag, std::move(callback));
+    eng::HttpRequest request;
+    request.url = url;
+    request.tag = tag;
+    request.picture = true;
+    request.pictureBudget = pictureBudget();
+    eng::HttpClient::getInstance().send(std::move(request), std::move(callback));
 }
 
 bool isAnswer(const eng::HttpResponse& response) { return response.success && response.status == 200; }
@@ -139,18 +149,14 @@ std::vector<std::string> texts(const rapidjson::Value& object, const char* name,
 }
 
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes) {
-    eng::Image decoded;
-    decoded.initWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const size_t size = decoded.getDataSize();
-    if (size > kPictureBudget - keptBytes) return std::make_shared<eng::Image>();
-    keptBytes += size;
-    return std::shared_ptr<eng::Image>(new eng::Image(std::move(decoded)), [size](eng::Image* image) {
-        keptBytes -= size;
-        delete image;
-    });
+    return eng::PictureDecode::decode(bytes, pictureBudget());
 }
 
-size_t keptPictureBytes() { return keptBytes; }
+std::shared_ptr<eng::Image> pictureOf(const eng::HttpResponse& response) {
+    return response.picture ? response.picture : decodePicture(response.body);
+}
+
+size_t keptPictureBytes() { return pictureBudget()->used(); }
 
 
 void setPicture(eng::Node* node, const eng::Image& image) {

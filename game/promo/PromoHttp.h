@@ -34,11 +34,14 @@ constexpr size_t kPictureBudget = 64u * 1024u * 1024u;
 std::string serverUrl();
 // "http://" or "https://" followed by something.
 bool isHttpUrl(const std::string& url);
-// Letters, digits, "_" and "." only, and at least one.
+// The longest package id and store link handed to the Java part.
+constexpr size_t kMaxPackageIdLength = 255;
+constexpr size_t kMaxStoreLinkLength = 2048;
+// Letters, digits, "_" and "." only, at least one and at most kMaxPackageIdLength.
 bool isPackageId(const std::string& id);
 // What the Java part may be asked to open for a promoted app or advert: a package id
-// (letters, digits, "_" and "." only) or an http or https store link without spaces or
-// control characters.
+// (as isPackageId) or an http or https store link without spaces or control characters, of
+// at most kMaxStoreLinkLength.
 bool isStoreLink(const std::string& link);
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -49,7 +52,8 @@ std::string formBody(const Fields& fields);
 // no server is set.
 bool post(const std::string& endpoint, const std::string& body, const std::string& tag,
           eng::HttpClient::Callback callback = {});
-// GETs a picture, tag "http_downAD" unless another is given.
+// GETs a picture, tag "http_downAD" unless another is given. The engine decodes a good reply
+// off the main thread, within kPictureBudget, before the callback runs (pictureOf).
 void getPicture(const std::string& url, eng::HttpClient::Callback callback);
 void getPicture(const std::string& url, const std::string& tag, eng::HttpClient::Callback callback);
 
@@ -87,10 +91,13 @@ Fields advertListFields();
 // The same, encoded as a body.
 std::string advertListBody();
 
-// Decodes a picture reply; an undecodable body, or one that would take the pictures kept
-// beyond kPictureBudget, gives an empty picture. Its bytes count against the budget for as
-// long as the picture lives.
+// Decodes a picture reply here; an undecodable body, or one that would take the pictures kept
+// beyond kPictureBudget, gives an empty picture (the size is checked before any pixel is
+// decoded). Its bytes count against the budget for as long as the picture lives.
 std::shared_ptr<eng::Image> decodePicture(const std::string& bytes);
+// The picture of a reply to getPicture, decoded off the main thread as it came; a reply made
+// some other way is decoded here, by decodePicture.
+std::shared_ptr<eng::Image> pictureOf(const eng::HttpResponse& response);
 // Bytes of decoded pictures alive now.
 size_t keptPictureBytes();
 

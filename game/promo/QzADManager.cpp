@@ -175,7 +175,7 @@ void QzADManager::onResponseCallback_Down(const eng::HttpResponse& response) {
     imageLoaded = true;
     if (adverts.empty()) return;
     if (promo::isAnswer(response))
-        adverts.front().image = promo::decodePicture(response.body);
+        adverts.front().image = promo::pictureOf(response);
     else
         adverts.clear();
 }

@@ -9,6 +9,10 @@ namespace game {
 namespace promo {
 
 void slideIn(eng::Node* view, eng::Node* node, const eng::Vec2& from, const eng::Vec2& to) {
+    if (node == nullptr) {
+        view->setOpacity(kResting);
+        return;
+    }
     view->setOpacity(kSliding);
     node->setPosition(from);
     node->runAction(eng::Sequence::create(eng::MoveTo::create(kSlideTime, to),
@@ -16,6 +20,10 @@ void slideIn(eng::Node* view, eng::Node* node, const eng::Vec2& from, const eng:
 }
 
 void slideOut(eng::Node* view, eng::Node* node, const eng::Vec2& to) {
+    if (node == nullptr) {
+        view->removeFromParentAndCleanup(true);
+        return;
+    }
     view->setOpacity(kSliding);
     node->runAction(eng::Sequence::create(eng::MoveTo::create(kSlideTime, to),
                                           eng::CallFunc::create([view] { view->removeFromParentAndCleanup(true); })));

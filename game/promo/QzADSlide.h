@@ -21,6 +21,7 @@ constexpr double kSlideTime = 0.3;
 // Puts `node` at `from` and moves it to `to` in 0.3 s, `view` at 254 until it is there.
 void slideIn(eng::Node* view, eng::Node* node, const eng::Vec2& from, const eng::Vec2& to);
 // Moves `node` to `to` in 0.3 s, `view` at 254, then removes `view` from its parent.
+// Without a node, both end at once: the view rests, or goes.
 void slideOut(eng::Node* view, eng::Node* node, const eng::Vec2& to);
 // The window size.
 eng::Size window();

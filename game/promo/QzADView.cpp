@@ -17,14 +17,20 @@ void QzADView::onRun() {
     eng::Node* ui =
         ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_chaye.csb", ALIGN_CENTER, SCALE_SMALL, 680, 1024);
     setUINode(ui);
-    auto* badge = static_cast<eng::Sprite*>(ui->getChildByName("play"));
-    if (QzAppManager::getInstance()->getCountry() == "zh-CN") badge->setTexture("qzad/qzad_shuping/play_z.png");
+    eng::Node* badge = uiNode("play");
+    if (auto* picture = dynamic_cast<eng::Sprite*>(badge))
+        if (QzAppManager::getInstance()->getCountry() == "zh-CN")
+            picture->setTexture("qzad/qzad_shuping/play_z.png");
     addChild(ui);
-    EffectManager::getInstance()->playShake(badge);
+    if (badge != nullptr) EffectManager::getInstance()->playShake(badge);
 
     // The advert picture, stretched on each axis over the placeholder's drawn box.
-    eng::Node* card = ui->getChildByName("chaye");
-    eng::Node* placeholder = card->getChildByName("icon");
+    eng::Node* card = uiNode("chaye");
+    eng::Node* placeholder = uiNode("chaye/icon");
+    if (card == nullptr || placeholder == nullptr) {
+        addComeAction();
+        return;
+    }
     const std::vector<QZAD_TYPE>& adverts = QzADManager::getInstance()->getAdverts();
     eng::Texture* texture =
         !adverts.empty() && adverts.front().image ? eng::Texture::createWithImage(*adverts.front().image) : nullptr;
@@ -57,7 +63,7 @@ bool QzADView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (getOpacity() == promo::kResting) {
         const eng::Vec2 at = touch->getLocation();
         for (const char* name : {"close", "chaye"}) {
-            eng::Node* node = getUINode()->getChildByName(name);
+            eng::Node* node = uiNode(name);
             if (getIsClickNode(node, at)) {
                 setClickNode(node);
                 break;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/Image.h"
+#include "engine/scene/NodePath.h"
 #include "game/promo/PromoHttp.h"
 #include "game/promo/QzADSlide.h"
 #include "game/promo/QzAppManager.h"
@@ -43,6 +44,7 @@ std::vector<int> chooseApps(const std::vector<QZAPP_TYPE>& apps, size_t cells, b
 }  // namespace
 
 void QzAppBaseView::addApp(eng::Node* group, bool random, int start) {
+    if (group == nullptr) return;
     const std::vector<eng::Node*> cells = group->getChildren();
     for (eng::Node* cell : cells) cell->setVisible(false);
 
@@ -58,9 +60,10 @@ void QzAppBaseView::addApp(eng::Node* group, bool random, int start) {
     for (size_t k = 0; k < cells.size() && k < ids.size(); ++k) {
         eng::Node* cell = cells[k];
         cell->setVisible(true);
-        auto* name = static_cast<eng::Label*>(cell->getChildByName("name"));
-        name->setSystemFontSize(kNameFontSize);
-        name->setString(apps->getApp(ids[k]).app_name);
+        if (auto* name = dynamic_cast<eng::Label*>(eng::requireNodeByPath(cell, "name"))) {
+            name->setSystemFontSize(kNameFontSize);
+            name->setString(apps->getApp(ids[k]).app_name);
+        }
         cell->stopActionByTag(kIconPollTag);
         addAppPng(cell, ids[k]);
         cell->setTag(ids[k]);
@@ -69,7 +72,8 @@ void QzAppBaseView::addApp(eng::Node* group, bool random, int start) {
 
 void QzAppBaseView::addAppPng(eng::Node* cell, int id) {
     QzAppManager* apps = QzAppManager::getInstance();
-    eng::Node* icon = cell->getChildByName("icon");
+    eng::Node* icon = eng::requireNodeByPath(cell, "icon");
+    if (icon == nullptr) return;
     const float layoutScale = iconScales.emplace(icon, icon->getScaleX()).first->second;
     const QZAPP_TYPE app = apps->getApp(id);
     if (app.image) {

@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kRefillTime = 5.0;
 
-eng::Node* firstCell(eng::Node* strip) { return strip->getChildren().empty() ? nullptr : strip->getChildren()[0]; }
+eng::Node* firstCell(eng::Node* strip) {
+    return strip == nullptr || strip->getChildren().empty() ? nullptr : strip->getChildren()[0];
+}
 
 }  // namespace
 
@@ -23,16 +25,16 @@ void QzAppDiTuView::onRun() {
     setUINode(ui);
     addChild(ui);
     addAction();
-    EffectManager::getInstance()->playShake(ui->getChildByName("app"));
+    if (eng::Node* strip = uiNode("app")) EffectManager::getInstance()->playShake(strip);
 }
 
 void QzAppDiTuView::addAction() {
-    addApp(getUINode()->getChildByName("app"), true, 0);
+    addApp(uiNode("app"), true, 0);
     runAction(eng::Sequence::create(eng::DelayTime::create(kRefillTime), eng::CallFunc::create([this] { addAction(); })));
 }
 
 bool QzAppDiTuView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    eng::Node* strip = getUINode()->getChildByName("app");
+    eng::Node* strip = uiNode("app");
     eng::Node* first = firstCell(strip);
     if (getIsClickNode(strip, touch->getLocation()) && first != nullptr && first->isVisible()) {
         setClickNode(strip);

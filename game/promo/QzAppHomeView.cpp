@@ -31,14 +31,14 @@ void QzAppHomeView::onRun() {
                                                      SCALE_SMALL, 680, 1024);
     setUINode(ui);
     if (QzAppManager::getInstance()->getCountry() == "zh-CN") {
-        if (auto* button = dynamic_cast<eng::Sprite*>(ui->getChildByName("app_btn")))
+        if (auto* button = dynamic_cast<eng::Sprite*>(uiNode("app_btn")))
             button->setTexture("qzad/qzad_shuping/app_home1_z.png");
     }
     addChild(ui);
 
-    if (eng::Node* apps = ui->getChildByName("app")) apps->setScaleY(0.f);
-    addComeAction(ui->getChildByName("app_btn"));
-    if (eng::Node* ticker = ui->getChildByName("gundong")) {
+    if (eng::Node* apps = uiNode("app")) apps->setScaleY(0.f);
+    addComeAction(uiNode("app_btn"));
+    if (eng::Node* ticker = uiNode("gundong")) {
         const std::vector<eng::Node*> pictures = ticker->getChildren();
         for (eng::Node* picture : pictures) addComeAction(picture);
     }
@@ -46,7 +46,7 @@ void QzAppHomeView::onRun() {
 }
 
 void QzAppHomeView::addComeAction(eng::Node* node) {
-    eng::Node* button = getUINode() != nullptr ? getUINode()->getChildByName("app_btn") : nullptr;
+    eng::Node* button = uiNode("app_btn");
     if (node == nullptr || button == nullptr) return;
     const float h = button->getContentSize().height;
     const eng::Vec2 home = node->getPosition();
@@ -57,7 +57,7 @@ void QzAppHomeView::addComeAction(eng::Node* node) {
 }
 
 void QzAppHomeView::addGunDongAction() {
-    eng::Node* ticker = getUINode() != nullptr ? getUINode()->getChildByName("gundong") : nullptr;
+    eng::Node* ticker = uiNode("gundong");
     if (ticker == nullptr) return;
     gunDongIndex = gunDongIndex > kTickerLength - 2 ? 0 : gunDongIndex + 1;
 
@@ -76,7 +76,7 @@ void QzAppHomeView::addGunDongAction() {
 }
 
 void QzAppHomeView::addAction() {
-    eng::Node* apps = getUINode() != nullptr ? getUINode()->getChildByName("app") : nullptr;
+    eng::Node* apps = uiNode("app");
     if (apps == nullptr || apps->getChildrenCount() == 0) return;
     const size_t pick = eng::Engine::getInstance().getRandom().next() % apps->getChildrenCount();
     apps->getChildren()[pick]->runAction(eng::Sequence::create(
@@ -85,7 +85,7 @@ void QzAppHomeView::addAction() {
 }
 
 bool QzAppHomeView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    eng::Node* button = getUINode()->getChildByName("app_btn");
+    eng::Node* button = uiNode("app_btn");
     if (getIsClickNode(button, touch->getLocation())) {
         setClickNode(button);
         return true;

@@ -93,7 +93,7 @@ void QzAppManager::onResponseCallback_Down(const eng::HttpResponse& response) {
     char* end = nullptr;
     const long id = std::strtol(response.tag.c_str(), &end, 10);
     if (response.tag.empty() || *end != '\0') return;
-    std::shared_ptr<eng::Image> picture = promo::decodePicture(response.body);
+    std::shared_ptr<eng::Image> picture = promo::pictureOf(response);
     for (QZAPP_TYPE& app : appList)
         if (app.id == id) app.image = picture;
 }

@@ -32,15 +32,17 @@ void QzAppTuiChuView::onRun() {
     eng::Node* ui = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_tuichu.csb", ALIGN_CENTER, SCALE_SMALL, 680,
                                                      1024);
     setUINode(ui);
-    auto* dialog = static_cast<eng::Sprite*>(ui->getChildByName("tuichu"));
     // The layout carries the Chinese pictures.
     if (QzAppManager::getInstance()->getCountry() != "zh-CN") {
-        dialog->setTexture("qzad/qzad_shuping/tuichu/kuang2.png");
-        static_cast<eng::Sprite*>(dialog->getChildByName("tuichu"))->setTexture("qzad/qzad_shuping/tuichu/tuichu1.png");
-        static_cast<eng::Sprite*>(dialog->getChildByName("gengguo"))->setTexture("qzad/qzad_shuping/tuichu/tuijian1.png");
+        if (auto* dialog = dynamic_cast<eng::Sprite*>(uiNode("tuichu")))
+            dialog->setTexture("qzad/qzad_shuping/tuichu/kuang2.png");
+        if (auto* leave = dynamic_cast<eng::Sprite*>(uiNode("tuichu/tuichu")))
+            leave->setTexture("qzad/qzad_shuping/tuichu/tuichu1.png");
+        if (auto* more = dynamic_cast<eng::Sprite*>(uiNode("tuichu/gengguo")))
+            more->setTexture("qzad/qzad_shuping/tuichu/tuijian1.png");
     }
     addChild(ui);
-    addApp(dialog->getChildByName("app"), true, 0);
+    addApp(uiNode("tuichu/app"), true, 0);
     addComeAction();
 }
 
@@ -54,15 +56,14 @@ bool QzAppTuiChuView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
     if (getOpacity() != promo::kResting) return true;
     const eng::Vec2 at = touch->getLocation();
-    eng::Node* dialog = getUINode()->getChildByName("tuichu");
-    for (const char* name : {"tuichu", "gengguo", "close"}) {
-        eng::Node* button = dialog->getChildByName(name);
+    for (const char* name : {"tuichu/tuichu", "tuichu/gengguo", "tuichu/close"}) {
+        eng::Node* button = uiNode(name);
         if (getIsClickNode(button, at)) {
             setClickNode(button);
             return true;
         }
     }
-    for (eng::Node* cell : dialog->getChildByName("app")->getChildren())
+    for (eng::Node* cell : childrenOf(uiNode("tuichu/app")))
         for (eng::Node* part : cell->getChildren())
             if (getIsClickNode(part, at)) {
                 setClickNode(cell);

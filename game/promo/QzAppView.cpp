@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/NodePath.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
@@ -49,7 +50,8 @@ void QzAppView::onRun() {
                                                        kDesignWidth, kDesignHeight);
     setUINode(list);
     if (QzAppManager::getInstance()->getCountry() == "zh-CN")
-        static_cast<eng::Sprite*>(list->getChildByName("biaoti"))->setTexture("qzad/qzad_shuping/moregames_z.png");
+        if (auto* title = dynamic_cast<eng::Sprite*>(uiNode("biaoti")))
+            title->setTexture("qzad/qzad_shuping/moregames_z.png");
     addChild(background);
 
     eng::Node* back = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_app_fanhui.csb", ALIGN_TOP_LEFT,
@@ -90,13 +92,14 @@ void QzAppView::decodeApp() {
 void QzAppView::addIcon() {
     const int count = static_cast<int>(QzAppManager::getInstance()->appList.size());
     const int rows = (count - 1) / kAppsPerRow + 1;
-    eng::Node* holder = getUINode()->getChildByName("app");
+    eng::Node* holder = uiNode("app");
+    if (holder == nullptr) return;
     for (int r = 0; r < rows; ++r) {
         eng::Node* row = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_app_icon.csb", ALIGN_NONE, SCALE_NONE,
                                                           kDesignWidth, kDesignHeight);
         holder->addChild(row);
         row->setPosition(0, -100.f - 200.f * r);
-        addApp(row->getChildByName("app"), false, kAppsPerRow * r);
+        addApp(eng::requireNodeByPath(row, "app"), false, kAppsPerRow * r);
     }
 
     // The content reaches from the top of the window down to 20 below the last row.
@@ -121,7 +124,7 @@ eng::ScrollView* QzAppView::scroll() { return static_cast<eng::ScrollView*>(getC
 bool QzAppView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
     if (getOpacity() != promo::kResting) return true;
-    eng::Node* back = getChildByName("fanhui")->getChildByName("fanhui");
+    eng::Node* back = eng::requireNodeByPath(getChildByName("fanhui"), "fanhui");
     if (getIsClickNode(back, touch->getLocation())) {
         setClickNode(back);
         return true;
@@ -148,9 +151,9 @@ void QzAppView::onTouchEnded(eng::Touch* touch, eng::Event*) {
     scroll()->onTouchEnded(touch, nullptr);
     const eng::Vec2 end = touch->getLocation();
     if (std::fabs(end.x - touchStart.x) > kTapSlop || std::fabs(end.y - touchStart.y) > kTapSlop) return;
-    const std::vector<eng::Node*> rows = getUINode()->getChildByName("app")->getChildren();
+    const std::vector<eng::Node*> rows = childrenOf(uiNode("app"));
     for (eng::Node* row : rows)
-        for (eng::Node* cell : row->getChildByName("app")->getChildren())
+        for (eng::Node* cell : childrenOf(eng::requireNodeByPath(row, "app")))
             for (eng::Node* part : cell->getChildren())
                 if (getIsClickNode(part, end)) {
                     SoundManager::getInstance()->playClickToolDouDou();

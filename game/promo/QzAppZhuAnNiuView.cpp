@@ -20,7 +20,8 @@ void QzAppZhuAnNiuView::changeScene() {
     eng::Node* root = getUINode();
     root->stopAllActions();
     root->setRotation(0.f);
-    root->setPositionX(-2 * root->getChildByName("app_btn")->getContentSize().width);
+    eng::Node* button = uiNode("app_btn");
+    root->setPositionX(button != nullptr ? -2 * button->getContentSize().width : 0.f);
     root->runAction(eng::Sequence::create(
         eng::DelayTime::create(1.0), eng::MoveTo::create(0.8, eng::Vec2(0, 0)),
         eng::RepeatForever::create(eng::Sequence::create(eng::RotateTo::create(0.4, -10.f), eng::RotateTo::create(0.8, 10.f),
@@ -28,7 +29,8 @@ void QzAppZhuAnNiuView::changeScene() {
 }
 
 void QzAppZhuAnNiuView::changeLanguage() {
-    auto* button = static_cast<eng::Sprite*>(getUINode()->getChildByName("app_btn"));
+    auto* button = dynamic_cast<eng::Sprite*>(uiNode("app_btn"));
+    if (button == nullptr) return;
     button->setTexture(QzAppManager::getInstance()->getCountry() == "zh-CN" ? "qzad/qzad_shuping/app_home1_z.png"
                                                                              : "qzad/qzad_shuping/app_home1.png");
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/frame/SUIADView.h"
 #include "game/frame/Singletons.h"
 #include "game/promo/ADBannerView.h"
 #include "game/promo/ADChaYeCeBianView.h"
@@ -61,7 +62,8 @@ void QzSDKManager::onBannerSuccess() {
 
 void QzSDKManager::showInterstitial(bool counted) {
     eng::Scene* root = rootScene();
-    if (root == nullptr) return;
+    // Asked for while another panel is in charge: dropped, neither counted nor cooling down.
+    if (root == nullptr || getModalOpen()) return;
     if (counted) {
         if (getInterstitialMax()) {
             SDKManager::getInstance()->showAmobInterstial();
@@ -82,6 +84,7 @@ bool QzSDKManager::getInterstitialMax() {
 }
 
 void QzSDKManager::showInterstitialMoreApp() {
+    if (getModalOpen()) return;
     if (ADChaYeView* panel = addPanel<ADChaYeView>(kPanelZOrder)) panel->addMoreApp();
 }
 
@@ -92,13 +95,43 @@ void QzSDKManager::showInterstitialTuiChu() {
 }
 
 void QzSDKManager::showInterstitialCeBian() {
+    if (getModalOpen()) return;
     addPanel<ADChaYeCeBianView>(kSidePanelZOrder);
 }
 
 // --- reward video ---
 
-void QzSDKManager::showRewardVideos() {
-    addPanel<ADRewardVideoView>(kPanelZOrder);
+bool QzSDKManager::showRewardVideos() {
+    if (getModalOpen()) return false;
+    return addPanel<ADRewardVideoView>(kPanelZOrder) != nullptr;
+}
+
+// --- the modal panel in charge ---
+
+bool QzSDKManager::getModalOpen() {
+    for (SUIADView* panel : SUIADView::getPanelsUp())
+        if (panel->isModal()) return true;
+    return false;
+}
+
+void QzSDKManager::onModalEnter() {
+    if (getModalOpen()) return;
+    SDKManager* sdk = SDKManager::getInstance();
+    const bool wanted = sdk->getBannerVisible();
+    sdk->hideBanner(true);
+    bannerWaiting = wanted;
+}
+
+void QzSDKManager::onModalExit() {
+    if (!bannerWaiting || getModalOpen() || rootScene() == nullptr) return;
+    bannerWaiting = false;
+    SDKManager::getInstance()->showBanner();
+}
+
+bool QzSDKManager::holdBanner() {
+    if (!getModalOpen()) return false;
+    bannerWaiting = true;
+    return true;
 }
 
 }  // namespace game

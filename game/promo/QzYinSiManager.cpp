@@ -29,10 +29,13 @@ void QzYinSiManager::onLoadYinSiHttp() {
 
 void QzYinSiManager::onResponseCallback_Load(const eng::HttpResponse& response) {
     loadIdle = true;
+    if (!promo::isAnswer(response)) return;
     rapidjson::Document doc;
-    const rapidjson::Value* data = promo::replyData(response, doc);
-    if (data == nullptr) return;
-    decodeNeiRong(promo::text(*data, "content"));
+    if (!promo::parseReply(response.body, doc) || !doc.IsObject()) return;
+    auto data = doc.FindMember("data");
+    if (data == doc.MemberEnd()) return;
+    // A "data" that is no object has no "content": the empty content is stored.
+    decodeNeiRong(promo::text(data->value, "content"));
 }
 
 void QzYinSiManager::decodeNeiRong(const std::string& content) {

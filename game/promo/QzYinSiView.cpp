@@ -1,10 +1,12 @@
 #include "game/promo/QzYinSiView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
+#include "engine/scene/NodePath.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
@@ -25,7 +27,52 @@ constexpr double kPollTime = 1.0;
 // Room below the text, in label units.
 constexpr float kTextMargin = 50;
 
+eng::Label* infoLabel(eng::Node* ui) {
+    return dynamic_cast<eng::Label*>(eng::requireNodeByPath(ui, "info"));
+}
+
+// Where a cut may go: not inside a UTF-8 sequence.
+size_t characterStart(const std::string& text, size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
 }  // namespace
+
+std::vector<std::string> QzYinSiView::splitParts(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    bool open = false;  // `part` holds a line, perhaps an empty one
+    auto flush = [&] {
+        parts.push_back(std::move(part));
+        part.clear();
+        open = false;
+    };
+    for (size_t from = 0;;) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        std::string line = text.substr(from, end - from);
+        if (line.size() > kPartBytes) {
+            if (open) flush();
+            while (line.size() > kPartBytes) {
+                size_t cut = line.rfind(' ', kPartBytes - 1);
+                cut = cut == std::string::npos ? characterStart(line, kPartBytes) : cut + 1;
+                if (cut == 0) cut = kPartBytes;
+                part = line.substr(0, cut);
+                flush();
+                line.erase(0, cut);
+            }
+        } else if (open && part.size() + 1 + line.size() > kPartBytes) {
+            flush();
+        }
+        if (open) part += '\n';
+        part += line;
+        open = true;
+        if (end == text.size()) break;
+        from = end + 1;
+    }
+    flush();
+    return parts;
+}
 
 void QzYinSiView::onEnter() {
     SDKManager::getInstance()->hideBanner(true);
@@ -40,7 +87,10 @@ void QzYinSiView::onExit() {
 
 void QzYinSiView::onRun() {
     addGrayLayer();
-    addUIBgNode("qzad/qzad_shuping/qzad_yinsi_bj.csb");
+    eng::Node* background = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi_bj.csb", ALIGN_CENTER,
+                                                             SCALE_BIG, kDesignWidth, kDesignHeight);
+    setUIBgNode(background);
+    addChild(background);
 
     eng::Node* bar = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi_fanhui.csb", ALIGN_TOP_CENTER,
                                                       SCALE_FULL_X, kDesignWidth, kDesignHeight);
@@ -53,36 +103,65 @@ void QzYinSiView::onRun() {
 }
 
 void QzYinSiView::addYinSi() {
+    if (_text) return;  // laid out already, or being laid out
     const std::string text = QzYinSiManager::getInstance()->getYinSiInfo();
-    const eng::Size window = promo::window();
+    if (getChildByName("loader_view") == nullptr) {
+        const eng::Size window = promo::window();
+        eng::Node* spinner = promo::createSpinner();
+        spinner->setScale(ScreenManager::getInstance()->getScreenSmallScale(768, 1024));
+        spinner->setPosition(window.width / 2, window.height / 2);
+        addChild(spinner);
+    }
     if (text.empty()) {
-        if (getChildByName("loader_view") == nullptr) {
-            eng::Node* spinner = promo::createSpinner();
-            spinner->setScale(ScreenManager::getInstance()->getScreenSmallScale(768, 1024));
-            spinner->setPosition(window.width / 2, window.height / 2);
-            addChild(spinner);
-        }
         runAction(eng::Sequence::create(eng::DelayTime::create(kPollTime), eng::CallFunc::create([this] { addYinSi(); })));
         return;
     }
-    removeChildByName("loader_view");
 
-    eng::Node* ui = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi.csb", ALIGN_TOP_CENTER, SCALE_SMALL,
-                                                     kDesignWidth, kDesignHeight);
-    setUINode(ui);
-    auto* info = static_cast<eng::Label*>(ui->getChildByName("info"));
+    // The text is measured part by part while the spinner turns.
+    _text = ReaderManager::getNodeFromStudio("qzad/qzad_shuping/qzad_yinsi.csb", ALIGN_TOP_CENTER, SCALE_SMALL,
+                                             kDesignWidth, kDesignHeight);
+    eng::Label* info = infoLabel(_text);
+    if (info == nullptr) return;  // the spinner stays
     info->setSystemFontSize(QzAppManager::getInstance()->getCountry() == "zh-CN" ? 18 : 12);
-    const float width = info->getContentSize().width;
-    info->setDimensions(width, 0);
+    info->setDimensions(info->getContentSize().width, 0);
     info->setIgnoreContentAdaptWithSize(false);
-    info->setString(text);
-    const float textHeight = info->getRenderedSize().height + kTextMargin;
-    info->setDimensions(width, textHeight);
+    _parts = splitParts(text);
+    _heights.clear();
+    schedule([this](float) { measureParts(); }, 0, "measure_text");
+    measureParts();
+}
+
+void QzYinSiView::measureParts() {
+    eng::Label* info = infoLabel(_text);
+    for (size_t n = 0; n < kPartsPerFrame && _heights.size() < _parts.size(); ++n) {
+        info->setString(_parts[_heights.size()]);
+        _heights.push_back(info->getRenderedSize().height);
+    }
+    if (_heights.size() < _parts.size()) return;
+    unschedule("measure_text");
+    showText();
+}
+
+void QzYinSiView::showText() {
+    removeChildByName("loader_view");
+    eng::Node* ui = _text;
+    setUINode(ui);
+    const eng::Size window = promo::window();
+    eng::Label* info = infoLabel(ui);
+    const float width = info->getDimensions().width;
+    info->setString(_parts[0]);
+    info->setDimensions(width, _heights[0]);
+    float textHeight = kTextMargin;
+    for (float h : _heights) textHeight += h;
+    _labels.assign(_parts.size(), nullptr);
+    _labels[0] = info;
 
     // Under the back bar, down to the bottom of the window.
     const float top = std::trunc(promo::topInset());
     eng::Node* bar = getChildByName("fanhui");
-    const float barHeight = std::trunc(bar->getChildByName("tiao")->getContentSize().height * bar->getScaleY());
+    eng::Node* tiao = eng::requireNodeByPath(bar, "tiao");
+    const float barHeight =
+        tiao != nullptr ? std::trunc(tiao->getContentSize().height * bar->getScaleY()) : 0.f;
     eng::ScrollView* scrollView = eng::ScrollView::create(eng::Size(window.width, window.height - top - barHeight));
     scrollView->setDirection(eng::ScrollView::Direction::Vertical);
     scrollView->setName("scroll_view");
@@ -99,6 +178,38 @@ void QzYinSiView::addYinSi() {
     scrollView->setContentSize(eng::Size(window.width, contentHeight));
     ui->setPositionY(ui->getPositionY() + contentHeight - window.height);
     scrollView->setContentOffset(scrollView->minContainerOffset(), false);
+    updateParts();
+    schedule([this](float) { updateParts(); }, 0, "show_parts");
+}
+
+void QzYinSiView::updateParts() {
+    eng::Node* ui = getUINode();
+    eng::Label* info = infoLabel(ui);
+    // The window, a window's height above and below it, in the text layout's space.
+    const float windowHeight = promo::window().height;
+    const float low = ui->convertToNodeSpace(eng::Vec2(0, -windowHeight)).y;
+    const float high = ui->convertToNodeSpace(eng::Vec2(0, 2 * windowHeight)).y;
+    float partTop = info->getPositionY() + (1.f - info->getAnchorPoint().y) * info->getContentSize().height;
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        const float partBottom = partTop - _heights[i];
+        const bool near = partBottom <= high && partTop >= low;
+        if (i > 0 && near && _labels[i] == nullptr) {
+            eng::Label* label = eng::Label::createWithSystemFont(_parts[i], info->getSystemFontName(),
+                                                                 info->getSystemFontSize(),
+                                                                 eng::Size(info->getDimensions().width, _heights[i]),
+                                                                 info->getHorizontalAlignment());
+            label->setTextColor(info->getTextColor());
+            label->setAnchorPoint(eng::Vec2(info->getAnchorPoint().x, 1));
+            label->setPosition(info->getPositionX(), partTop);
+            label->setName("info_part");
+            ui->addChild(label);
+            _labels[i] = label;
+        } else if (i > 0 && !near && _labels[i] != nullptr) {
+            _labels[i]->removeFromParent();
+            _labels[i] = nullptr;
+        }
+        partTop = partBottom;
+    }
 }
 
 void QzYinSiView::addComeAction() {
@@ -112,7 +223,7 @@ eng::ScrollView* QzYinSiView::scroll() { return dynamic_cast<eng::ScrollView*>(g
 bool QzYinSiView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
     if (getOpacity() != promo::kResting) return true;
-    eng::Node* back = getChildByName("fanhui")->getChildByName("fanhui");
+    eng::Node* back = eng::requireNodeByPath(getChildByName("fanhui"), "fanhui");
     if (getIsClickNode(back, touch->getLocation()))
         setClickNode(back);
     else if (eng::ScrollView* view = scroll())

@@ -16,7 +16,7 @@ void RateUsView::onRun() {
     addChild(ui);
 
     // Chinese and English have pictures of their own; every other language keeps the layout's.
-    auto* button = dynamic_cast<eng::Sprite*>(ui->getChildByName("common"));
+    auto* button = dynamic_cast<eng::Sprite*>(uiNode("common"));
     if (button == nullptr) return;
     const LANGUAGE_TYPE language = LanguageManager::getInstance()->getCurrentLanguage();
     if (language == LANGUAGE_CHINESE) button->setTexture("rateus/pingjia_zhongwen.png");
@@ -24,7 +24,7 @@ void RateUsView::onRun() {
 }
 
 bool RateUsView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    eng::Node* button = getUINode()->getChildByName("common");
+    eng::Node* button = uiNode("common");
     if (!getIsClickNode(button, touch->getLocation())) return false;
     setClickNode(button);
     return true;

@@ -16,7 +16,7 @@ void RewardVideoConfimView::onRun() {
 bool RewardVideoConfimView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
     for (const char* name : {"yes", "no"}) {
-        eng::Node* button = getUINode()->getChildByName(name);
+        eng::Node* button = uiNode(name);
         if (getIsClickNode(button, touch->getLocation())) {
             setClickNode(button);
             break;

@@ -14,7 +14,7 @@ void RewardVideoFailView::onRun() {
 }
 
 bool RewardVideoFailView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    eng::Node* ok = getUINode()->getChildByName("ok");
+    eng::Node* ok = uiNode("ok");
     setClickNode(getIsClickNode(ok, touch->getLocation()) ? ok : nullptr);
     return true;
 }

@@ -89,6 +89,7 @@ void RewardVideoManager::setOpenLock(eng::Node* node) {
     openLock = node;
     openName.clear();
     openIndex = 0;
+    openVideo = REWARDVIDEO_NETWORK;
     if (node == nullptr) return;
     if (auto* item = dynamic_cast<ListIconView*>(node)) {
         openName = item->getIconName();
@@ -156,13 +157,18 @@ void RewardVideoManager::onClickNodeLock(eng::Node* node, bool) {
 }
 
 void RewardVideoManager::onClickLock(eng::Node* node) {
-    setOpenLock(node);
+    QzSDKManager* presenter = QzSDKManager::getInstance();
+    // A touch that began before a modal advertising panel came up starts nothing under it.
+    if (presenter->getModalOpen()) return;
     SDKManager* sdk = SDKManager::getInstance();
     if (!sdk->isRewardVideoLoader()) {
         sdk->addRewardVideo();
-        QzSDKManager::getInstance()->showRewardVideos();
+        if (!presenter->showRewardVideos()) return;
+        setOpenLock(node);
+        openVideo = REWARDVIDEO_HOUSE;
         return;
     }
+    setOpenLock(node);
     if (UiLayer* top = UiLayer::getInstance()) {
         if (auto* spinner = eng::create<RewardVideoLoadingView>()) {
             spinner->setName(kSpinnerName);
@@ -173,19 +179,25 @@ void RewardVideoManager::onClickLock(eng::Node* node) {
     // If the Java part never reports the close, the child is let go after a while.
     if (eng::Scene* root = rootScene()) {
         root->stopActionByTag(kVideoTimeoutTag);
-        eng::Action* wait = eng::Sequence::create(
-            eng::DelayTime::create(kVideoTimeout),
-            eng::CallFunc::create([] { SDKManager::getInstance()->onRewardVideoClose(false); }));
+        eng::Action* wait = eng::Sequence::create(eng::DelayTime::create(kVideoTimeout),
+                                                  eng::CallFunc::create([] { getInstance()->letGo(); }));
         wait->setTag(kVideoTimeoutTag);
         root->runAction(wait);
     }
 }
 
-void RewardVideoManager::onRewardVideoClose(bool completed) {
+void RewardVideoManager::letGo() {
+    SDKManager::getInstance()->onRewardVideoClose(false, REWARDVIDEO_NETWORK);
+    if (openVideo == REWARDVIDEO_NETWORK) clearOpenLock();
+}
+
+void RewardVideoManager::onRewardVideoClose(bool completed, REWARDVIDEO_SOURCE video) {
     eng::Scene* root = rootScene();
-    if (root != nullptr) root->stopActionByTag(kVideoTimeoutTag);
-    if (UiLayer* top = UiLayer::getInstance()) top->removeChildByName(kSpinnerName, true);
-    if (!completed || openLock == nullptr) return;
+    if (video == REWARDVIDEO_NETWORK) {
+        if (root != nullptr) root->stopActionByTag(kVideoTimeoutTag);
+        if (UiLayer* top = UiLayer::getInstance()) top->removeChildByName(kSpinnerName, true);
+    }
+    if (!completed || openLock == nullptr || video != openVideo) return;
 
     // The unlock takes the open lock with it, so that a second close or the next tap cannot
     // change what it unlocks.

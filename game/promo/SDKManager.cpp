@@ -57,6 +57,8 @@ SDKManager* SDKManager::getInstance() { return Singleton<SDKManager>::get(); }
 // --- banner ---
 
 void SDKManager::showBanner() {
+    // Never over or under a modal advertising panel: it waits for the last one to go.
+    if (QzSDKManager::getInstance()->holdBanner()) return;
     bannerVisible = true;
     changeBanner(true);
     QzSDKManager::getInstance()->showBanner();
@@ -67,7 +69,9 @@ void SDKManager::hideBanner(bool all) {
     bannerVisible = false;
     if (eng::Node* backdrop = bannerBackdrop()) backdrop->setVisible(false);
     raiseMainLayer(0.f);
-    if (all) QzSDKManager::getInstance()->hideBanner();
+    QzSDKManager* presenter = QzSDKManager::getInstance();
+    presenter->dropBanner();
+    if (all) presenter->hideBanner();
     callJava("hideBanner");
 }
 
@@ -92,6 +96,8 @@ void SDKManager::showQzInterstial(bool counted) {
 void SDKManager::addInterstial() { callJava("addAdmobInterstitial"); }
 
 void SDKManager::showAmobInterstial() {
+    // A modal advertising panel is in charge: nothing opens over it; a ready one stays ready.
+    if (QzSDKManager::getInstance()->getModalOpen()) return;
     if (!interstitialReady) {
         showQzInterstial(false);
         return;
@@ -112,9 +118,9 @@ void SDKManager::showRewardVideo() {
     callJava("showRewardVideo");
 }
 
-void SDKManager::onRewardVideoClose(bool completed) {
+void SDKManager::onRewardVideoClose(bool completed, REWARDVIDEO_SOURCE video) {
     SoundManager::getInstance()->playBgSoundAD();
-    RewardVideoManager::getInstance()->onRewardVideoClose(completed);
+    RewardVideoManager::getInstance()->onRewardVideoClose(completed, video);
 }
 
 // --- pages and device ---

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/promo/RewardVideoManager.h"
+
 namespace game {
 
 template <typename T>
@@ -11,7 +13,8 @@ class Singleton;
 // rewarded video, store, review and privacy pages, device language and country. It owns the
 // banner rule: while a banner is wanted the backdrop "banner_bg" shows and the main layer is
 // raised by the banner height; while no network banner has loaded, the house banner stands
-// in for it. A Java method that cannot be found is skipped; getters then give "" (the banner
+// in for it; while a modal advertising panel is up the banner waits for it to go
+// (QzSDKManager). A Java method that cannot be found is skipped; getters then give "" (the banner
 // height 15).
 class SDKManager {
 public:
@@ -31,7 +34,8 @@ public:
     // 0.3 s later, on the root scene, asks for a house interstitial.
     void showQzInterstial(bool counted);
     void addInterstial();
-    // The network interstitial when one is ready, otherwise an uncounted house interstitial.
+    // The network interstitial when one is ready, otherwise an uncounted house interstitial;
+    // neither while a modal advertising panel is up.
     void showAmobInterstial();
 
     // --- rewarded video ---
@@ -39,8 +43,9 @@ public:
     void addRewardVideo();
     // Mutes the music until a close callback, then plays the network video.
     void showRewardVideo();
-    // A video was closed: music back, then the waiting lock is told whether it was earned.
-    void onRewardVideoClose(bool completed);
+    // A video was closed, the network one or the house panel: music back, then the lock
+    // waiting for that video is told whether it was earned.
+    void onRewardVideoClose(bool completed, REWARDVIDEO_SOURCE video);
 
     // --- pages and device ---
     void showCommon();

@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 eng::Node* buttonsOf(BaseView* view) {
-    return view->getUINode() != nullptr ? view->getUINode()->getChildByName("yinsizhengce") : nullptr;
+    return view->uiNode("yinsizhengce");
 }
 
 }  // namespace

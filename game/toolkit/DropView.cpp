@@ -145,15 +145,17 @@ eng::Node* DropView::addReaderDropView(eng::Node* node) {
     return copy;
 }
 
+bool DropView::isGestureLive() { return dragging || BaseView::isGestureLive(); }
+
 void DropView::onDropMove(eng::Touch* touch) {
-    if (touch == nullptr || dropingView == nullptr) return;
+    if (touch == nullptr || !dragging || dropingView == nullptr) return;
     if (eng::Node* parent = dropingView->getParent())
         dropingView->setPosition(parent->convertToNodeSpace(touch->getLocation()));
     if (streak != nullptr) streak->setPosition(dropingView->getPosition());
 }
 
 void DropView::onDropEnd(eng::Touch*) {
-    if (dropingView == nullptr) return;
+    if (!dragging || dropingView == nullptr) return;
     dragging = false;
     if (ButtonLayer* bar = ButtonLayer::getInstance()) bar->onDropEndAction();
 

@@ -18,8 +18,11 @@ namespace game {
 // node shows again. While a ghost exists the effect layer swallows every new touch.
 //
 // Callers set the drop node, then call onDropBegin, onDropMove any number of times and
-// onDropEnd. A view that leaves the running scene while it holds a ghost removes the ghost
-// there and then and ends the drag, so no ghost outlives its view.
+// onDropEnd. The drag is live from onDropBegin to onDropEnd; moves and ends outside it, during
+// the ghost's flight home among them, do nothing. A live drag holds the view's touch
+// (BaseView), so the moves and ends of other fingers never reach it. A view that leaves the
+// running scene while it holds a ghost removes the ghost there and then and ends the drag, so
+// no ghost outlives its view.
 class DropView : public BaseView {
 public:
     static constexpr int kGhostZOrder = 100;
@@ -41,18 +44,23 @@ public:
     // `isShow`, the drop node and its shadow are hidden. `isStreak` adds a white trail.
     void onDropBegin(eng::Touch* touch, const std::string& file, bool isShow, float rotation, float scale,
                      bool isStreak);
-    // The ghost, and its trail, follow the touch. Nothing without a ghost.
+    // The ghost, and its trail, follow the touch. Nothing unless the drag is live.
     void onDropMove(eng::Touch* touch);
     // The bar's corners come back and the ghost flies home (one window width to the left when
     // the drop node is fully transparent); 0.3 s later it is gone and the drop node shows
-    // again. Nothing without a ghost.
+    // again. Nothing unless the drag is live.
     void onDropEnd(eng::Touch* touch);
+    // Between onDropBegin and onDropEnd, with the ghost out.
+    bool isDragLive() const { return dragging; }
 
     // A detached copy of one node for a ghost: a sprite on the same picture, a sprite of a
     // render target's current picture, or an empty node of the same size for anything else.
     eng::Node* addReaderDropView(eng::Node* node);
 
 protected:
+    // A live drag, or a click node held.
+    bool isGestureLive() override;
+
     eng::RefPtr<eng::MotionStreak> streak;  // while it exists
     eng::Node* dropNode = nullptr;        // not owned
     eng::RefPtr<eng::Sprite> dropingView;   // while it exists

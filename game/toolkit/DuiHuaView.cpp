@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Label.h"
+#include "engine/scene/NodePath.h"
 #include "game/frame/LanguageManager.h"
 #include "game/frame/SoundManager.h"
 
@@ -10,7 +11,9 @@ namespace game {
 
 // --- bubbles ---
 
-eng::Node* DuiHuaView::getBubbles(eng::Node* ui) { return ui != nullptr ? ui->getChildByName("duihua") : nullptr; }
+eng::Node* DuiHuaView::getBubbles(eng::Node* ui) {
+    return ui != nullptr ? eng::requireNodeByPath(ui, "duihua") : nullptr;
+}
 
 eng::Node* DuiHuaView::getBubble(eng::Node* ui, int tag) {
     eng::Node* bubbles = getBubbles(ui);
@@ -112,7 +115,7 @@ void DuiHuaView::handBack(int tag) {
 // --- the king ---
 
 void DuiHuaView::kingComesIn(int tag) {
-    eng::Node* king = getUINode() != nullptr ? getUINode()->getChildByName("guowang") : nullptr;
+    eng::Node* king = uiNode("guowang");
     if (king == nullptr) return;
     king->setVisible(true);
     const eng::Vec2 home = king->getPosition();
@@ -122,7 +125,7 @@ void DuiHuaView::kingComesIn(int tag) {
 }
 
 void DuiHuaView::kingLeaves(std::function<void()> then) {
-    eng::Node* king = getUINode() != nullptr ? getUINode()->getChildByName("guowang") : nullptr;
+    eng::Node* king = uiNode("guowang");
     if (king == nullptr) return;
     king->runAction(eng::Sequence::create(
         eng::EaseBackIn::create(eng::MoveTo::create(kKingTime, eng::Vec2(-kSlide, king->getPositionY()))),

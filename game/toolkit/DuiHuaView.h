@@ -42,7 +42,7 @@ public:
     virtual bool onDuiHuaEnd(int tag);
 
     // --- the bubble mechanics, shared with the comic strips; `ui` is the overlay's UI node ---
-    // The bubbles' parent "duihua"; null without one.
+    // The bubbles' parent "duihua"; without one, a warning and null.
     static eng::Node* getBubbles(eng::Node* ui);
     // The last bubble with that tag; null when there is none.
     static eng::Node* getBubble(eng::Node* ui, int tag);

@@ -9,6 +9,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/NodePath.h"
 #include "game/frame/CollectionManager.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/SoundManager.h"
@@ -20,8 +21,9 @@ namespace game {
 
 namespace {
 
+// A node of the list's layout: a missing one warns, naming the layout.
 eng::Node* child(eng::Node* parent, const char* name) {
-    return parent != nullptr ? parent->getChildByName(name) : nullptr;
+    return parent != nullptr ? eng::requireNodeByPath(parent, name) : nullptr;
 }
 
 // An item whose picture has been faded out completely is not there for the player.

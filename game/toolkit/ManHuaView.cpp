@@ -49,7 +49,7 @@ void ManHuaView::runAfter(double seconds, std::function<void()> then, int tag) {
 }
 
 eng::Node* ManHuaView::getPicture(const std::string& name) {
-    return getUINode() != nullptr ? getUINode()->getChildByName(name) : nullptr;
+    return uiNode(name);
 }
 
 }  // namespace game

@@ -37,7 +37,7 @@ protected:
                      const std::map<int, std::string>& ids);
     // `then` runs after `seconds`, as a delay on the comic view itself; the action gets `tag`.
     void runAfter(double seconds, std::function<void()> then, int tag = -1);
-    // A picture of the UI layout by name.
+    // A picture of the UI layout by name; a missing one warns (uiNode) and gives null.
     eng::Node* getPicture(const std::string& name);
 
 private:

@@ -16,15 +16,14 @@ void MoveToolView::onEnter() {
 }
 
 eng::Node* MoveToolView::pageContainer() {
-    eng::Node* ui = getUINode();
-    return ui != nullptr ? ui->getChildByName("tool") : nullptr;
+    return uiNode("tool");
 }
 
 bool MoveToolView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     if (ToolView::onTouchBegan(touch, event)) return true;
-    eng::Node* ui = getUINode();
-    eng::Node* bg = ui != nullptr ? ui->getChildByName("bg") : nullptr;
+    eng::Node* bg = uiNode("bg");
     if (bg == nullptr || !getIsClickNode(bg, touch->getLocation())) return false;
+    touchBegin = touch->getLocation();
     setClickNode(bg);
     return true;
 }

@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/ParManager.h"
 #include "game/frame/ScreenManager.h"
@@ -18,8 +17,7 @@ const std::string kMakeUp = "cvb_4/cvb_zhuangban/cvb_";
 }  // namespace
 
 eng::Node* SaveFaceView::part(const std::string& path) {
-    eng::Node* ui = getUINode();
-    return ui != nullptr ? eng::findNodeByPath(ui, path) : nullptr;
+    return uiNode(path);
 }
 
 bool SaveFaceView::paint(const std::string& path, const std::string& prefix, int number) {

@@ -52,12 +52,12 @@ public:
     void addZhuangBanCouple(bool hunShaSparkle);
 
 private:
-    // The node at `path` (names joined by '/') under the UI node, or null.
-    eng::Node* part(const std::string& path);
-    // Gives the part the picture prefix + number + ".png"; false when it is not there.
-    bool paint(const std::string& path, const std::string& prefix, int number);
-    void sparkleOn(const std::string& path, bool big);
-    void showSnapshot(eng::RenderTexture* snapshot, const std::string& path);
+  // The node at `path` (names joined by '/') under the UI node; a missing one warns and gives null.
+  eng::Node* part(const std::string& path);
+  // Gives the part the picture prefix + number + ".png"; false when it is not there.
+  bool paint(const std::string& path, const std::string& prefix, int number);
+  void sparkleOn(const std::string& path, bool big);
+  void showSnapshot(eng::RenderTexture* snapshot, const std::string& path);
 };
 
 }  // namespace game

@@ -36,6 +36,10 @@ public:
     void onScale(eng::Touch* touch);
     void onRotation(eng::Touch* touch);
 
+protected:
+    // Every touch it follows moves, scales or turns the sticker: no second one joins in.
+    bool isGestureLive() override { return true; }
+
 private:
     float startScale = 0;
     eng::Vec2 touchBegin;
@@ -52,6 +56,10 @@ public:
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onRun() override;
+
+protected:
+    // Every touch it follows scales and turns the sticker: no second one joins in.
+    bool isGestureLive() override { return true; }
 
 private:
     float startScale = 0;

@@ -5,10 +5,25 @@
 namespace game {
 
 void StepToolView::changeStep(GAME_STEP value) {
+    runPendingStep();
     step = value;
     const bool ticked = decodeStep_DuiGou();
-    runAction(eng::Sequence::create(eng::DelayTime::create(ticked ? kTickedDelay : kPlainDelay),
-                                    eng::CallFunc::create([this] { decodeStep(); })));
+    auto* pending = eng::Sequence::create(eng::DelayTime::create(ticked ? kTickedDelay : kPlainDelay),
+                                          eng::CallFunc::create([this] {
+                                              stepPending = false;
+                                              decodeStep();
+                                          }));
+    pending->setTag(kPendingStepTag);
+    stepPending = true;
+    runAction(pending);
+}
+
+void StepToolView::runPendingStep() {
+    // Stopping the tray's actions (a slide) cancels the pass: then no action carries it.
+    if (!stepPending || getActionByTag(kPendingStepTag) == nullptr) return;
+    stepPending = false;
+    stopActionByTag(kPendingStepTag);
+    decodeStep();
 }
 
 }  // namespace game

@@ -56,8 +56,7 @@ void ToolView::onEnter() {
 }
 
 std::vector<eng::Node*> ToolView::toolGroups() {
-    eng::Node* ui = getUINode();
-    eng::Node* tools = ui != nullptr ? ui->getChildByName("tool") : nullptr;
+    eng::Node* tools = uiNode("tool");
     if (tools == nullptr) return {};
     return tools->getChildren();
 }
@@ -77,10 +76,10 @@ eng::Node* ToolView::hitTool(const eng::Vec2& location) {
 }
 
 bool ToolView::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    touchBegin = touch->getLocation();
-    setClickNode(nullptr);
+    // A touch off the tools leaves the tap candidate of the touch before it alone.
     eng::Node* tool = hitTool(touch->getLocation());
     if (tool == nullptr) return false;
+    touchBegin = touch->getLocation();
     setClickNode(tool);
     if (getDropType() != TOOL_DROP_TOUCH) return true;
     if (RewardVideoManager::getInstance()->getNodeIsLock(tool)) return true;

@@ -36,8 +36,10 @@ enum TOOL_COME_ROTAION : int32_t {
 // The base of every tool tray. The tray's layout (its UI node) holds a node "tool" whose
 // children are groups and whose grandchildren are the tools, beside shadows "yingzi",
 // decorations "noclick" and perhaps a backing "bg". Touches on tools become calls of the four
-// tool hooks; the drag itself is the ghost of DropView. Tray classes load their layout in
-// onRun, set it as the UI node and add it, before the tray enters the scene.
+// tool hooks; the drag itself is the ghost of DropView. A tap candidate is no live gesture: a
+// touch on another tool takes its place, and the finger that held it then taps nothing. Tray
+// classes load their layout in onRun, set it as the UI node and add it, before the tray enters
+// the scene.
 class ToolView : public DropView {
 public:
     static constexpr float kTapSlop = 50;   // window pixels, either axis
@@ -94,6 +96,8 @@ public:
     void addTanChuBtn(eng::Node* node);
 
 protected:
+    // Only a live drag; a tap candidate gives way.
+    bool isGestureLive() override { return isDragLive(); }
     // The groups under the UI node's "tool"; empty without one.
     std::vector<eng::Node*> toolGroups();
     // The tool under a window point, skipping "noclick" and "yingzi"; null for none.

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/frame/Singletons.h"
 #include "host/common/AssetRoot.h"
 #include "host/common/JavaSetup.h"
 #include "host/common/OutputFile.h"
@@ -26,6 +27,9 @@ GameHost::~GameHost() { shutdown(); }
 
 bool GameHost::launch(const LaunchSettings& settings) {
     if (_launched) shutdown();
+    // A process launches the game once; one that launches it again (a test program) starts it
+    // with none of the managers of the last run.
+    game::Singletons::dropAll();
     eng::Engine& engine = eng::Engine::getInstance();
     engine.reset();
     engine.setWindowSize(settings.window);

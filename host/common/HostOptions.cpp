@@ -36,7 +36,9 @@ std::string applyOption(const std::string& name, const std::string& value, HostO
     std::string bad = "--" + name + ": bad value \"" + value + "\"";
     if (name == "size") {
         auto size = parseWindowSize(value);
-        if (!size) return bad + " (expected WIDTHxHEIGHT, for example 540x960)";
+        if (!size)
+            return bad + " (expected WIDTHxHEIGHT, each side from 1 to " + std::to_string(kMaxWindowSide) +
+                   " pixels, for example 540x960)";
         out.window = *size;
     } else if (name == "java") {
         if (value == "builtin")
@@ -147,15 +149,22 @@ std::string hostUsage(HostKind kind, const std::string& program) {
            "Script commands, one a line (blank lines and lines starting with # are ignored);\n"
            "coordinates are window pixels, origin bottom-left, y up:\n"
            "  wait SECONDS                     step frames of 1/60 s\n"
-           "  tap X Y | tap node PATH          down, one frame, up\n"
+           "  tap X Y | tap node PATH [DX DY]  down, one frame, up (at the node's centre plus DX DY)\n"
            "  drag X1 Y1 X2 Y2 SECONDS         moves spread over the frames of SECONDS\n"
            "  drag node PATH X Y SECONDS\n"
            "  down|move|up X Y [FINGER]\n"
+           "  down node PATH | up              finger 0 down at a node, up where it is\n"
+           "  move node PATH [DX DY] SECONDS   finger 0 glides to the node's centre plus DX DY\n"
+           "  tap|down|move if node ...        the same for a node that may be missing: then only\n"
+           "                                   the command's frames pass\n"
+           "  design WxH                       later DX DY are pixels of a WxH design frame,\n"
+           "                                   scaled to the window as the game's layouts are\n"
            "  key back\n"
            "  background | foreground\n"
            "  java CALLBACK                    a native callback, as the Java part calls it\n"
            "  java answer METHOD TEXT          what the in-process Java part returns for a getter\n"
-           "  shot FILE.png | dump tree FILE.json | dump journal FILE.json (- is standard output)\n"
+           "  shot FILE.png                    a PNG picture of the window\n"
+           "  dump tree FILE.json | dump journal FILE.json (- is standard output)\n"
            "  quit\n";
 }
 

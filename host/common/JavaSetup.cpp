@@ -78,7 +78,7 @@ JavaMode startJava(JavaMode wanted, const std::vector<std::pair<std::string, std
         else if (bridge.useJvm(jar))
             return JavaMode::Jvm;
         else
-            std::fprintf(stderr, "note: no JVM could be started; using the in-process Java part\n");
+            std::fprintf(stderr, "note: using the in-process Java part instead\n");
     }
     installStandIn(given);
     return JavaMode::Builtin;

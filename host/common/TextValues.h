@@ -14,7 +14,9 @@ namespace host {
 std::optional<long long> parseInteger(const std::string& text, long long min, long long max);
 // A finite decimal number.
 std::optional<double> parseNumber(const std::string& text);
+// The largest window side a host takes, in pixels.
+constexpr int kMaxWindowSide = 8192;
 // "WxH" with both sides whole pixels in [1, maxSide].
-std::optional<eng::Size> parseWindowSize(const std::string& text, int maxSide = 8192);
+std::optional<eng::Size> parseWindowSize(const std::string& text, int maxSide = kMaxWindowSide);
 
 }  // namespace host

@@ -8,6 +8,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/base/Utf8.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 
 namespace host {
@@ -44,7 +46,11 @@ void pair(Writer& w, const char* key, float a, float b) {
     w.EndArray();
 }
 
-void string(Writer& w, const std::string& s) { w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); }
+// Names and texts may hold any bytes (a reply's, say); what is no UTF-8 is written as U+FFFD.
+void string(Writer& w, const std::string& s) {
+    const std::string valid = eng::validUtf8(s);
+    w.String(valid.c_str(), static_cast<rapidjson::SizeType>(valid.size()));
+}
 
 void writeNode(Writer& w, const eng::Node* node) {
     w.StartObject();
@@ -66,6 +72,10 @@ void writeNode(Writer& w, const eng::Node* node) {
     w.Bool(node->isVisible());
     w.Key("opacity");
     w.Int(node->getOpacity());
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node); sprite != nullptr && !sprite->getFile().empty()) {
+        w.Key("picture");
+        string(w, sprite->getFile());
+    }
     eng::Rect box = worldBox(node);
     w.Key("world");
     w.StartArray();

@@ -19,11 +19,25 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 
 DesktopWindow::~DesktopWindow() { close(); }
 
-std::string DesktopWindow::open(const eng::Size& size, const std::string& title) {
+std::string DesktopWindow::open(const eng::Size& frame, const std::string& title) {
+    // A frame larger than the display opens smaller, scaled down as a resize would show it.
+    SDL_Rect usable = {0, 0, 0, 0};
+    eng::Size room;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        room = eng::Size(static_cast<float>(usable.w), static_cast<float>(usable.h));
+    eng::Size size = FrameFit::windowFor(frame, room);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(size.width), static_cast<int>(size.height),
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (_window == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
+    // The window manager's frame (title bar, borders) is known only once the window is there.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (room.width > 0 && SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+        (size.width + left + right > room.width || size.height + top + bottom > room.height)) {
+        size = FrameFit::windowFor(frame, eng::Size(room.width - left - right, room.height - top - bottom));
+        SDL_SetWindowSize(_window, static_cast<int>(size.width), static_cast<int>(size.height));
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     _title = title;
     // Any renderer will do: each frame is one texture upload and one copy.
     _renderer = SDL_CreateRenderer(_window, -1, 0);

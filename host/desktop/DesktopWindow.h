@@ -26,8 +26,10 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Opens a resizable window of `size` pixels. Returns "" or what failed.
-    std::string open(const eng::Size& size, const std::string& title);
+    // Opens a resizable window for a frame of `frame` pixels: of that size, or, on a display
+    // too small for it, the largest of its aspect that fits the display's usable area.
+    // Returns "" or what failed.
+    std::string open(const eng::Size& frame, const std::string& title);
     void close();
     // The size the window really has (a window manager may change the one asked for).
     eng::Size size() const;

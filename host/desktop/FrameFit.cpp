@@ -1,6 +1,7 @@
 #include "host/desktop/FrameFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -13,6 +14,13 @@ FrameFit FrameFit::of(const eng::Size& frame, const eng::Size& window) {
     fit.left = (window.width - fit.width) / 2;
     fit.top = (window.height - fit.height) / 2;
     return fit;
+}
+
+eng::Size FrameFit::windowFor(const eng::Size& frame, const eng::Size& room) {
+    if (room.width <= 0 || room.height <= 0 || (frame.width <= room.width && frame.height <= room.height))
+        return frame;
+    const float scale = std::min(room.width / frame.width, room.height / frame.height);
+    return eng::Size(std::max(1.f, std::floor(frame.width * scale)), std::max(1.f, std::floor(frame.height * scale)));
 }
 
 eng::Vec2 FrameFit::toFrame(float x, float y, const eng::Size& frame) const {

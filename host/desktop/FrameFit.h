@@ -17,6 +17,11 @@ struct FrameFit {
     // The fit of a frame of `frame` pixels in a window of `window` pixels (or points).
     static FrameFit of(const eng::Size& frame, const eng::Size& window);
 
+    // The size a window showing the frame opens at in `room` (a display's usable area): the
+    // frame's own size when it fits, else the largest of the frame's aspect that does, in whole
+    // pixels. A room of no size leaves the frame's size.
+    static eng::Size windowFor(const eng::Size& frame, const eng::Size& room);
+
     // A window point (origin top-left, y down) as a frame point (origin bottom-left, y up),
     // kept on the frame: a finger in the bars touches the frame's nearest edge.
     eng::Vec2 toFrame(float x, float y, const eng::Size& frame) const;

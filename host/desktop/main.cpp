@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -70,6 +71,35 @@ void chooseWindowRenderer() {
 #endif
 }
 
+// SDL falls back on its offscreen driver when no display answers, and the game would then run
+// with no window until killed. Unless SDL_VIDEODRIVER names a driver, only those that show a
+// window are tried.
+void chooseVideoDrivers() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    // Above the environment, whose variable may be set but empty.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+}
+
+// The display SDL was asked to open, as the environment names it.
+std::string displayNamed() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') return std::string("of SDL_VIDEODRIVER=") + asked;
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+    }
+    return named.empty() ? "(neither DISPLAY nor WAYLAND_DISPLAY is set)" : named;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,11 +117,12 @@ int main(int argc, char** argv) {
     }
 
     chooseWindowRenderer();
+    chooseVideoDrivers();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // the frame is scaled to the window
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: cannot start the display: %s\n(without a display, use lunavelle-headless)\n",
-                     program.c_str(), SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open the display %s (SDL: %s)\n(without a display, use lunavelle-headless)\n",
+                     program.c_str(), displayNamed().c_str(), SDL_GetError());
         return 1;
     }
     int status = run(options);

@@ -1,5 +1,6 @@
 #include "host/headless/Script.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -28,6 +29,14 @@ std::vector<std::string> split(const std::string& s) {
     std::string w;
     while (in >> w) words.push_back(w);
     return words;
+}
+
+// Whether a file name ends in ".png", in any case.
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
 }
 
 // The text after the first `count` words, blanks around it removed.
@@ -110,7 +119,9 @@ public:
             _cmd.kind = Kind::Design;
             if (n != 2) return "expected: design WxH";
             auto size = parseWindowSize(_words[1]);
-            if (!size) return "bad size \"" + _words[1] + "\" (expected WxH in whole pixels)";
+            if (!size)
+                return "bad size \"" + _words[1] + "\" (expected WxH in whole pixels, each side from 1 to " +
+                       std::to_string(kMaxWindowSide) + ")";
             _cmd.b = eng::Vec2(size->width, size->height);
             return "";
         }
@@ -149,7 +160,12 @@ public:
                 return "no native callback \"" + _cmd.name + "\" (there are " + nativeCallbackNames() + ")";
             return "";
         }
-        if (verb == "shot") return file(Kind::Shot, 1, "shot FILE.png");
+        if (verb == "shot") {
+            std::string error = file(Kind::Shot, 1, "shot FILE.png");
+            if (error.empty() && !endsWithPng(_cmd.path))
+                error = "a screenshot is written as a PNG picture: its file name ends in .png";
+            return error;
+        }
         if (verb == "dump" && n >= 2 && _words[1] == "tree") return file(Kind::DumpTree, 2, "dump tree FILE.json");
         if (verb == "dump" && n >= 2 && _words[1] == "journal")
             return file(Kind::DumpJournal, 2, "dump journal FILE.json");

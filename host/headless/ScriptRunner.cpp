@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 
@@ -62,41 +63,50 @@ std::string ScriptRunner::runOne(const ScriptCommand& cmd) {
             step(framesFor(cmd.seconds));
             return "";
         case Kind::Tap:
+            if (!inWindow(cmd.a)) return outside(cmd.a);
             tap(cmd.a);
             return "";
         case Kind::TapNode:
             if (nodeCentre(cmd.path, at)) {
-                tap(at + cmd.b * _offsetScale);
+                at += cmd.b * _offsetScale;
+                if (!inWindow(at)) return outside(at);
+                tap(at);
                 return "";
             }
             if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";
             step(1);
             return "";
         case Kind::Drag:
+            if (!inWindow(cmd.a)) return outside(cmd.a);
+            if (!inWindow(cmd.b)) return outside(cmd.b);
             drag(cmd.a, cmd.b, cmd.seconds);
             return "";
         case Kind::DragNode:
             if (!nodeCentre(cmd.path, at)) return "no node at path \"" + cmd.path + "\"";
+            if (!inWindow(at)) return outside(at);
+            if (!inWindow(cmd.b)) return outside(cmd.b);
             drag(at, cmd.b, cmd.seconds);
             return "";
         case Kind::Down:
-            down(cmd.finger, cmd.a);
-            return "";
         case Kind::Move:
-            move(cmd.finger, cmd.a);
-            return "";
         case Kind::Up:
-            up(cmd.finger, cmd.a);
+            if (!inWindow(cmd.a)) return outside(cmd.a);
+            if (cmd.kind == Kind::Down) down(cmd.finger, cmd.a);
+            if (cmd.kind == Kind::Move) move(cmd.finger, cmd.a);
+            if (cmd.kind == Kind::Up) up(cmd.finger, cmd.a);
             return "";
         case Kind::DownNode:
             if (nodeCentre(cmd.path, at)) {
+                if (!inWindow(at)) return outside(at);
                 down(0, at);
                 return "";
             }
             return cmd.ifAny ? "" : "no node at path \"" + cmd.path + "\"";
         case Kind::MoveNode:
             if (nodeCentre(cmd.path, at)) {
-                glide(at + cmd.b * _offsetScale, cmd.seconds);
+                at += cmd.b * _offsetScale;
+                if (!inWindow(at)) return outside(at);
+                glide(at, cmd.seconds);
                 return "";
             }
             if (!cmd.ifAny) return "no node at path \"" + cmd.path + "\"";
@@ -153,6 +163,19 @@ void ScriptRunner::step(int frames) {
         else
             _host.frame(kFrame);
     }
+}
+
+bool ScriptRunner::inWindow(const eng::Vec2& at) {
+    const eng::Size& window = eng::Engine::getInstance().getWinSize();
+    return at.x >= 0 && at.y >= 0 && at.x <= window.width && at.y <= window.height;
+}
+
+std::string ScriptRunner::outside(const eng::Vec2& at) {
+    const eng::Size& window = eng::Engine::getInstance().getWinSize();
+    char text[160];
+    std::snprintf(text, sizeof text, "the point (%g, %g) lies outside the %g x %g window", at.x, at.y, window.width,
+                  window.height);
+    return text;
 }
 
 void ScriptRunner::tap(const eng::Vec2& at) {

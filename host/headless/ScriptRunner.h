@@ -15,7 +15,8 @@ namespace host {
 class GameHost;
 
 // Plays a parsed script against a launched game. Input happens between frames: a tap's down
-// and up are one frame apart; a drag's moves are spread over the frames of its duration.
+// and up are one frame apart; a drag's moves are spread over the frames of its duration. A
+// touch at a point outside the window is refused, as no finger lands there on a phone.
 class ScriptRunner {
 public:
     static constexpr double kFramesPerSecond = 60;
@@ -46,6 +47,10 @@ private:
     // Writes a dump to the output, ending it with a line break.
     std::string writeOut(const std::string& text);
     void step(int frames);
+    // No finger touches outside the window on a phone: a touch there is refused, naming the
+    // point. The window's edges count as inside.
+    static bool inWindow(const eng::Vec2& at);
+    static std::string outside(const eng::Vec2& at);
     void tap(const eng::Vec2& at);
     void drag(const eng::Vec2& from, const eng::Vec2& to, double seconds);
     // Finger 0 moves from where it is to `to`, one move a frame over the frames of `seconds`.

@@ -2,8 +2,10 @@
 // commands answered one at a time), with dumps of the scene tree, the host-call journal and
 // screenshots.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -12,7 +14,6 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/FileUtils.h"
 #include "host/common/GameHost.h"
 #include "host/common/HostOptions.h"
 #include "host/common/TempFolder.h"
@@ -25,16 +26,32 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
-std::optional<std::string> readScript(const std::string& name) {
+// The script's text; none, with `why`, when it cannot be read.
+std::optional<std::string> readScript(const std::string& name, std::string& why) {
     if (name == "-") {
         std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) return std::nullopt;
-        return text;
+        if (!std::cin.bad()) return text;
+        why = "standard input cannot be read";
+        return std::nullopt;
     }
     // A folder opens as a stream that reads as empty; that is no script. (Pipes are fine.)
     std::error_code ec;
-    if (std::filesystem::is_directory(name, ec)) return std::nullopt;
-    return eng::FileUtils::readFile(name);
+    if (std::filesystem::is_directory(name, ec)) {
+        why = "it is a folder";
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    if (std::ferror(file) != 0) why = std::strerror(errno);
+    std::fclose(file);
+    if (!why.empty()) return std::nullopt;
+    return text;
 }
 
 double nowInWholeSeconds() {
@@ -60,9 +77,11 @@ int main(int argc, char** argv) {
 
     std::vector<host::ScriptCommand> commands;
     if (!options.interactive) {
-        std::optional<std::string> source = readScript(options.script);
+        std::string why;
+        std::optional<std::string> source = readScript(options.script, why);
         if (!source) {
-            std::fprintf(stderr, "%s: cannot read the script %s\n", program.c_str(), options.script.c_str());
+            std::fprintf(stderr, "%s: cannot read the script %s: %s\n", program.c_str(), options.script.c_str(),
+                         why.c_str());
             return kUsageError;
         }
         error = host::parseScript(*source, commands);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/base/Utf8.h"
 #include "server/src/FormBody.h"
 
 namespace server {
@@ -21,60 +22,49 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr int kBannerType = 3;
 constexpr int kFullAdvertType = 1;
 
-// The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
-// U+FFFD, so that whatever a request or the database holds, a reply is valid JSON.
-std::string validUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        size_t length = 0;
-        unsigned int lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-        if (c < 0x80) length = 1;
-        else if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c == 0xE0) length = 3, lo = 0xA0;
-        else if (c >= 0xE1 && c <= 0xEC) length = 3;
-        else if (c == 0xED) length = 3, hi = 0x9F;
-        else if (c >= 0xEE && c <= 0xEF) length = 3;
-        else if (c == 0xF0) length = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) length = 4;
-        else if (c == 0xF4) length = 4, hi = 0x8F;
-        bool ok = length != 0 && i + length <= n;
-        for (size_t k = 1; ok && k < length; ++k) {
-            const unsigned char b = s[i + k];
-            ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        }
-        if (ok) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
 void key(Writer& w, const char* name, const std::string& value) {
-    const std::string valid = validUtf8(value);
+    const std::string valid = eng::validUtf8(value);
     w.Key(name);
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
-void sendJson(httplib::Response& res, int status, const rapidjson::StringBuffer& buffer) {
+void sendJson(HttpReply& res, int status, const rapidjson::StringBuffer& buffer) {
     res.status = status;
-    res.set_content(std::string(buffer.GetString(), buffer.GetSize()), "application/json");
+    res.contentType = "application/json";
+    res.body.assign(buffer.GetString(), buffer.GetSize());
 }
 
-void sendError(httplib::Response& res, int status, const std::string& message) {
+std::string errorJson(const std::string& message) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.StartObject();
     key(w, "error", message);
     w.EndObject();
-    sendJson(res, status, buffer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void sendError(HttpReply& res, int status, const std::string& message) {
+    res.status = status;
+    res.contentType = "application/json";
+    res.body = errorJson(message);
+}
+
+// The rest of `path` after `prefix`, when it is one non-empty step.
+bool stepAfter(const std::string& path, const char* prefix, std::string& step) {
+    const size_t n = std::char_traits<char>::length(prefix);
+    if (path.compare(0, n, prefix) != 0 || path.size() == n || path.find('/', n) != std::string::npos) return false;
+    step = path.substr(n);
+    return true;
+}
+
+HttpServer::Limits httpLimits(const PromotionServer::Limits& limits) {
+    HttpServer::Limits http;
+    http.threads = limits.workers;
+    http.requestDeadline = limits.requestDeadline;
+    http.bodyLimit = limits.bodyLimit;
+    http.maxConnections = limits.maxConnections;
+    http.backlog = limits.backlog;
+    return http;
 }
 
 // A whole decimal integer, or `fallback` for anything else.
@@ -103,70 +93,43 @@ std::string timeOfDay() {
 
 }  // namespace
 
-PromotionServer::PromotionServer(Store& store, const Limits& limits) : store_(store) {
-    const size_t workers = limits.workers > 0 ? limits.workers : 1;
-    http_.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    http_.setRequestDeadline(limits.requestDeadline);
-    http_.setBodyLimit(limits.bodyLimit);
-    http_.Post(R"(/v1/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) { handleApi(req, res); });
-    http_.Get(R"(/pictures/([^/]+))",
-              [this](const httplib::Request& req, httplib::Response& res) { handlePicture(req, res); });
-    // Anything else (other paths, other methods, requests that are too large or broken) is a
-    // JSON error too; replies that already carry a body keep it.
-    http_.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        std::string message = "error";
-        if (res.status == 404) message = "not found: " + req.path;
-        else if (res.status == 413) message = "request body too large";
-        else if (res.status == 400) message = "bad request";
-        if (res.status == 400 || res.status == 413) DeadlineServer::closeAfterThisReply();
-        sendError(res, res.status, message);
-    });
-    http_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        sendError(res, 500, "internal error");
-    });
-    http_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::fprintf(stderr, "%s %s %s %d %zu\n", timeOfDay().c_str(), req.method.c_str(), req.path.c_str(),
-                     res.status, res.body.size());
-    });
+PromotionServer::PromotionServer(Store& store, const Limits& limits)
+    : store_(store),
+      http_(
+          httpLimits(limits), [this](const HttpRequest& req, HttpReply& res) { handle(req, res); },
+          [](int, const std::string& message) { return errorJson(message); },
+          [](const HttpRequest& req, const HttpReply& res) {
+              std::fprintf(stderr, "%s %s %s %d %zu\n", timeOfDay().c_str(), req.method.c_str(),
+                           eng::validUtf8(req.path).c_str(), res.status, res.body.size());
+          }) {}
+
+// POST /v1/api/<endpoint> and GET or HEAD /pictures/<name>; anything else is not found.
+void PromotionServer::handle(const HttpRequest& req, HttpReply& res) {
+    std::string step;
+    if (stepAfter(req.path, "/v1/api/", step) && req.method == "POST")
+        handleApi(step, req, res);
+    else if (stepAfter(req.path, "/pictures/", step) && req.method != "POST")
+        handlePicture(step, res);
+    else
+        sendError(res, 404, "not found: " + req.path);
 }
-
-bool PromotionServer::bind(const std::string& host, int port, std::string& error) {
-    if (port == 0) {
-        port_ = http_.bind_to_any_port(host);
-        if (port_ <= 0) {
-            error = "cannot listen on " + host;
-            return false;
-        }
-    } else if (!http_.bind_to_port(host, port)) {
-        error = "cannot listen on " + host + ":" + std::to_string(port);
-        return false;
-    } else {
-        port_ = port;
-    }
-    return true;
-}
-
-bool PromotionServer::run() { return http_.listen_after_bind(); }
-
-void PromotionServer::stop() { http_.stop(); }
 
 std::string PromotionServer::pictureUrl(const std::string& name) const {
     return name.empty() ? std::string() : publicUrl_ + "/pictures/" + name;
 }
 
-void PromotionServer::handlePicture(const httplib::Request& req, httplib::Response& res) {
-    const std::string name = req.matches[1];
+void PromotionServer::handlePicture(const std::string& name, HttpReply& res) {
     std::optional<Picture> picture = Store::isPictureName(name) ? store_.picture(name) : std::nullopt;
     if (!picture) {
         sendError(res, 404, "no picture " + name);
         return;
     }
-    res.set_content(picture->data, picture->contentType.c_str());
+    res.status = 200;
+    res.contentType = picture->contentType;
+    res.body = std::move(picture->data);
 }
 
-void PromotionServer::handleApi(const httplib::Request& req, httplib::Response& res) {
-    const std::string endpoint = req.matches[1];
+void PromotionServer::handleApi(const std::string& endpoint, const HttpRequest& req, HttpReply& res) {
     const FormBody form(req.body);
 
     if (isReport(endpoint)) {

@@ -139,7 +139,7 @@ std::string utcNow() {
 
 }  // namespace
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() { close(); }
 
 bool Store::isPictureName(const std::string& name) {
     if (name.empty() || name.front() == '.') return false;
@@ -161,22 +161,70 @@ bool Store::exec(const char* sql, std::string& error) {
 
 bool Store::open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);
+    path_ = path;
+    if (openWritable(path, error)) return true;
+    // A database that cannot be written (the file, or the folder that WAL mode needs) is
+    // still served as it is, read only; problems() says so.
+    std::string whyNot = error;
+    if (openReadOnly(path, error)) return true;
+    error = whyNot;
+    return false;
+}
+
+void Store::close() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool Store::openWritable(const std::string& path, std::string& error) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = path + ": " + (db_ ? sqlite3_errmsg(db_) : "cannot open");
-        sqlite3_close(db_);
-        db_ = nullptr;
+        close();
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    path_ = path;
     // WAL may be refused (a database that cannot be written): problems() says so.
     std::string ignored;
     exec("PRAGMA journal_mode = WAL;", ignored);
     if (!exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;", error) || !exec(kSchema, error)) {
         error = path + ": " + error;
+        close();
         return false;
     }
     return true;
+}
+
+bool Store::openReadOnly(const std::string& path, std::string& error) {
+    // As a URI, so that the read-only and immutable modes can be asked for.
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    // A WAL database whose folder cannot be written has no shared-memory file to read through:
+    // then it is read as it stands on disk (immutable).
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            Statement tables(db_,
+                             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                             "('adverts', 'advert_images', 'apps', 'privacy_texts', 'pictures', 'reports')");
+            if (tables.row()) {
+                if (tables.integer(0) == 6) return true;
+                error = path + ": cannot be written and has not the server's tables";
+                close();
+                return false;
+            }
+            error = path + ": " + tables.error();
+        }
+        close();
+    }
+    return false;
 }
 
 std::vector<std::string> Store::problems() {
@@ -194,7 +242,9 @@ std::vector<std::string> Store::problems() {
         if (result != "ok") found.push_back(path_ + " fails its integrity check: " + (result.empty() ? check.error() : result));
     }
     if (sqlite3_db_readonly(db_, "main") != 0) {
+        // One warning says it all: nothing of it can be changed, its journal mode included.
         found.push_back(path_ + " cannot be written: reports will not be recorded");
+        return found;
     } else {
         // A database may open for writing and still refuse it (its folder, a lock, the disk).
         std::string error;

@@ -42,11 +42,13 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Opens (creating when missing) the database and its tables, in WAL mode with normal
-    // syncing, so that recording a report is not a synced transaction of its own.
+    // syncing, so that recording a report is not a synced transaction of its own. A database
+    // that exists but cannot be written (its file, or its folder, read only) is opened read
+    // only: it serves what it holds, and recording a report fails.
     bool open(const std::string& path, std::string& error);
     // What is wrong with the open database, one message each: it fails its integrity check,
-    // it cannot be written (reports would be lost), or it is not in WAL mode. Empty when all
-    // is well.
+    // it cannot be written (reports would be lost; then nothing else is said of it), or it is
+    // not in WAL mode. Empty when all is well.
     std::vector<std::string> problems();
     // True when it holds no advert, no app and no privacy text.
     bool isEmpty();
@@ -69,6 +71,9 @@ public:
 
 private:
     bool exec(const char* sql, std::string& error);
+    bool openWritable(const std::string& path, std::string& error);
+    bool openReadOnly(const std::string& path, std::string& error);
+    void close();
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

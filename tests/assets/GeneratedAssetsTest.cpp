@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <rapidjson/document.h>
 
 #include "engine/core/FileUtils.h"
 #include "engine/layout/AssetManifest.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
-
-std::string dir(const char* variable) {
-    const char* v = std::getenv(variable);
-    return v ? v : "";
-}
 
 uint32_t bigEndian(const std::string& s, size_t at) {
     return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) | (uint32_t(uint8_t(s[at + 2])) << 8) |
@@ -29,7 +24,7 @@ uint32_t littleEndian(const std::string& s, size_t at) {
 
 // Every picture of the manifest is drawn as a PNG of its size under the run-time root.
 TEST(GeneratedAssets, PicturesHaveTheManifestSizes) {
-    const std::string root = dir("LUNAVELLE_BUILD_DIR") + "/assets";
+    const std::string root = test::buildDir() + "/assets";
     // The merged manifest: the main one and every part manifest.
     auto text = eng::FileUtils::readFile(root + "/pictures.json");
     ASSERT_TRUE(text);
@@ -50,7 +45,7 @@ TEST(GeneratedAssets, PicturesHaveTheManifestSizes) {
 // Sounds are PCM WAV files of the manifest's length, whatever their names end with; text
 // assets are copied unchanged.
 TEST(GeneratedAssets, SoundsAreWavesAndTextAssetsAreCopied) {
-    const std::string source = dir("LUNAVELLE_SOURCE_DIR"), root = dir("LUNAVELLE_BUILD_DIR") + "/assets";
+    const std::string source = test::sourceDir(), root = test::buildDir() + "/assets";
     auto text = eng::FileUtils::readFile(root + "/sounds.json");  // merged
     ASSERT_TRUE(text);
     rapidjson::Document doc;

@@ -173,6 +173,11 @@ bool ChallengeWalk::nextShown() {
     return game::ButtonLayer::getInstance()->getNextItem()->isVisible();
 }
 
+void ChallengeWalk::fromTheTitle() {
+    _script.play(note("The title's start button opens the stage map.") + wait(6.0) + "tap node **/start\n" +
+                 wait(5.2));
+}
+
 void ChallengeWalk::enterFromMap() {
     ASSERT_NE(dynamic_cast<game::MapView*>(game::MainLayer::getInstance()->getUINode()), nullptr)
         << "not on the stage map";
@@ -261,8 +266,7 @@ void ChallengeWalk::leaveEndingComic() {
 
 void ChallengePlayTest::SetUp() {
     ASSERT_TRUE(game.launch(launchSettings(window, seed, data.path())));
-    script.play(note("The title's start button opens the stage map.") + wait(6.0) + "tap node **/start\n" +
-                wait(5.2));
+    challenge.fromTheTitle();
 }
 
 void ChallengePlayTest::replay() {

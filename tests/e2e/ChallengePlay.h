@@ -90,6 +90,8 @@ class ChallengeWalk {
 public:
     ChallengeWalk(Walkthrough& script, eng::Size window) : _script(script), _window(window) {}
 
+    // The title's start button: the stage map.
+    void fromTheTitle();
     // From the stage map: its third entry, the house interstitial of the scene build, the
     // proposal comic's two bubbles, then the level select's story bubble; ends with the level
     // entries shown.

@@ -1,6 +1,7 @@
 // DesktopWindow: the desktop host in a real window under a virtual X server. A resized window
-// shows the whole frame, scaled with bars, and a click lands where the frame is drawn. Skipped
-// when Xvfb, xdotool or xwd is not installed.
+// shows the whole frame, scaled with bars, and a click lands where the frame is drawn; a frame
+// taller than the screen opens in a window that fits it. Skipped when Xvfb, xdotool or xwd is
+// not installed.
 //
 // Nothing here is timed: the game runs on the wall clock, slower on a busy machine, so the test
 // waits for what it checks (the title, then the map, compared with frames of a headless run),
@@ -32,6 +33,7 @@ using e2e::waitUntil;
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
 const std::string kDesktop = LUNAVELLE_DESKTOP_BIN;
 const eng::Size kFrame(540, 960);
+const eng::Size kScreen(1280, 1024);
 
 std::string onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -93,17 +95,18 @@ struct Screen {
     }
 };
 
-// Frames of a headless run at the window's size: the title once its start button is in, and
-// the map the button leads to.
+// Frames of a headless run at the game's frame size: the title once its start button is in,
+// and the map the button leads to.
 struct Reference {
     eng::Image title, map;
     eng::Vec2 start{-1, -1};  // the start button's centre in the frame, y up
     eng::Rect startBox;       // its box in the frame's pictures (top-left origin)
 };
 
-Reference headlessFrames(const ScratchDir& dir) {
+Reference headlessFrames(const ScratchDir& dir, const eng::Size& frame = kFrame) {
     Reference ref;
-    ProcessResult r = e2e::runProcess(kHeadless, {"--size", "540x960", "--java", "builtin", "--script", "-"},
+    const std::string size = std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height));
+    ProcessResult r = e2e::runProcess(kHeadless, {"--size", size, "--java", "builtin", "--script", "-"},
                                       "wait 6\ndump tree title.json\nshot title.png\n"
                                       "tap node **/start\nwait 6\nshot map.png\n",
                                       dir.path());
@@ -117,7 +120,7 @@ Reference headlessFrames(const ScratchDir& dir) {
         if (std::string(node["name"].GetString()) == "start") {
             const rapidjson::Value& w = node["world"];
             ref.start = eng::Vec2((w[0].GetFloat() + w[2].GetFloat()) / 2, (w[1].GetFloat() + w[3].GetFloat()) / 2);
-            ref.startBox = eng::Rect(w[0].GetFloat(), kFrame.height - w[3].GetFloat(), w[2].GetFloat() - w[0].GetFloat(),
+            ref.startBox = eng::Rect(w[0].GetFloat(), frame.height - w[3].GetFloat(), w[2].GetFloat() - w[0].GetFloat(),
                                      w[3].GetFloat() - w[1].GetFloat());
             return;
         }
@@ -136,8 +139,8 @@ protected:
         if (xvfb.empty() || xdotool.empty() || xwd.empty()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
         // The server picks a free display itself and writes its number on standard output once
         // it accepts connections, so parallel runs never race for one.
-        ASSERT_TRUE(server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "",
-                                 dir.path()));
+        const std::string screen = std::to_string(int(kScreen.width)) + "x" + std::to_string(int(kScreen.height)) + "x24";
+        ASSERT_TRUE(server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, "", dir.path()));
         ASSERT_TRUE(waitUntil([this] {
             const std::string said = server.out();
             if (said.find('\n') == std::string::npos) return !server.running();
@@ -167,6 +170,14 @@ protected:
                 if (line.rfind(names[i], 0) == 0) g[i] = std::atoi(line.c_str() + names[i].size());
         }
         return g;
+    }
+    // Starts the desktop host on a frame of `size` and finds its window.
+    void open(const std::string& size) {
+        ASSERT_TRUE(game.start(kDesktop, {"--size", size, "--java", "builtin", "--data", dir / "data"}, "", dir.path(),
+                               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}));
+        ProcessResult search = x(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Lunavelle"});
+        std::stringstream(search.out) >> windowId;
+        ASSERT_FALSE(windowId.empty()) << "no window: " << search.err << game.err();
     }
     // Resizes the window and waits until the server has it at that size.
     std::vector<int> resize(int width, int height) {
@@ -234,11 +245,7 @@ TEST_F(DesktopWindowTest, AResizedWindowShowsTheWholeFrameAndClicksLandWhereItIs
     ASSERT_GE(ref.start.x, 0) << "no start button on the title";
     ASSERT_FALSE(ref.title.isEmpty() || ref.map.isEmpty());
 
-    ASSERT_TRUE(game.start(kDesktop, {"--size", "540x960", "--java", "builtin", "--data", dir / "data"}, "",
-                           dir.path(), {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}));
-    ProcessResult search = x(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Lunavelle"});
-    std::stringstream(search.out) >> windowId;
-    ASSERT_FALSE(windowId.empty()) << "no window: " << search.err << game.err();
+    ASSERT_NO_FATAL_FAILURE(open("540x960"));
 
     std::vector<int> g = resize(800, 700);
     ASSERT_EQ(g[2], 800);
@@ -274,6 +281,38 @@ TEST_F(DesktopWindowTest, AResizedWindowShowsTheWholeFrameAndClicksLandWhereItIs
         EXPECT_FALSE(again.black(g[0] + px, g[1] + py)) << px << ", " << py;
 
     // Closed (SIGTERM reaches SDL as a quit), the game ends cleanly.
+    ProcessResult r = game.stop();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A frame taller than the screen (1080 x 1920 on 1280 x 1024) opens in a window of the frame's
+// aspect that fits the screen, the whole frame drawn in it, scaled as on a resize; the game
+// still lays itself out for its 1080 x 1920 frame.
+TEST_F(DesktopWindowTest, AFrameLargerThanTheScreenOpensInAWindowThatFits) {
+    const eng::Size frame(1080, 1920);
+    const Reference ref = headlessFrames(dir, frame);
+    ASSERT_FALSE(ref.title.isEmpty());
+    ASSERT_GE(ref.start.x, 0) << "no start button on the title";
+
+    ASSERT_NO_FATAL_FAILURE(open("1080x1920"));
+    std::vector<int> g;
+    waitUntil([&] {
+        g = geometry();
+        return g[2] > 0;
+    });
+    ASSERT_GT(g[2], 0) << "no geometry for the window";
+    EXPECT_LE(g[0] + g[2], kScreen.width);
+    EXPECT_LE(g[1] + g[3], kScreen.height);
+    EXPECT_GE(g[0], 0);
+    EXPECT_GE(g[1], 0);
+    EXPECT_EQ(g[3], int(kScreen.height)) << "as tall as the screen lets it";
+    EXPECT_NEAR(float(g[2]) / g[3], frame.width / frame.height, 0.01f);
+
+    const host::FrameFit fit = host::FrameFit::of(frame, eng::Size(float(g[2]), float(g[3])));
+    Screen title = waitToShow(g, fit, ref.title, ref.startBox);
+    EXPECT_TRUE(shows(title, g, fit, ref.title, ref.startBox))
+        << "the whole title with its start button (" << likeness(title, g, fit, ref.title) << " alike): " << game.err();
+
     ProcessResult r = game.stop();
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }

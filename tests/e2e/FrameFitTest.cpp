@@ -45,3 +45,24 @@ TEST(FrameFit, WindowPointsLandWhereTheFrameIsDrawn) {
     host::FrameFit none = host::FrameFit::of(frame, eng::Size(0, 0));
     EXPECT_EQ(none.toFrame(100, 100, frame), eng::Vec2(100, 860));
 }
+
+TEST(FrameFit, AWindowOpensAtTheFramesSizeOrTheLargestOfItsAspectThatFits) {
+    struct Case {
+        const char* what;
+        eng::Size frame, room, window;
+    };
+    const Case cases[] = {
+        {"fits: the frame's own size", {540, 960}, {1280, 1024}, {540, 960}},
+        {"too tall: as tall as the room", {1080, 1920}, {1280, 1024}, {576, 1024}},
+        {"too wide: as wide as the room", {2000, 500}, {1000, 800}, {1000, 250}},
+        {"whole pixels, rounded down", {1080, 2340}, {1920, 1000}, {461, 1000}},
+        {"exactly the room", {1280, 1024}, {1280, 1024}, {1280, 1024}},
+        {"no room known: the frame's size", {1080, 1920}, {0, 0}, {1080, 1920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const eng::Size window = host::FrameFit::windowFor(c.frame, c.room);
+        EXPECT_FLOAT_EQ(window.width, c.window.width);
+        EXPECT_FLOAT_EQ(window.height, c.window.height);
+    }
+}

@@ -8,8 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,15 +107,6 @@ ProcessResult ChildProcess::finish(int status) {
     return result;
 }
 
-bool waitUntil(const std::function<bool()>& done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 ScratchDir::ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lunavelle-e2e-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -141,17 +130,20 @@ PromotionServer::PromotionServer(const ScratchDir& dir) : _db(dir / "promo.sqlit
     }
     _pid = pid;
     if (pid < 0) return;
-    // Its first line says where it listens.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Its first line says where it listens; one that ends first never will.
     const std::string marker = "listening on ";
-    while (_url.empty() && std::chrono::steady_clock::now() < until) {
+    waitUntil([&] {
         const std::string said = readFile(out);
         const size_t at = said.find(marker), end = said.find('\n', at);
-        if (at != std::string::npos && end != std::string::npos)
+        if (at != std::string::npos && end != std::string::npos) {
             _url = said.substr(at + marker.size(), end - at - marker.size());
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+            return true;
+        }
+        int status = 0;
+        if (::waitpid(_pid, &status, WNOHANG) != _pid) return false;
+        _pid = -1;
+        return true;
+    });
 }
 
 PromotionServer::~PromotionServer() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Wait.h"
+
 namespace e2e {
 
 // What a host process did.
@@ -65,14 +67,12 @@ private:
     int _status = 0;
 };
 
-// Polls `done` every 20 ms until it holds or `seconds` of wall-clock time have passed; true
-// when it held. The deadline is only a bound for a test that would otherwise hang: on a busy
-// machine the wait simply lasts longer.
-bool waitUntil(const std::function<bool()>& done, double seconds = 120);
+using test::waitUntil;
 
 // lunavelle-server on a free loopback port with a fresh database in `dir` seeded from the
 // sample data (its standard output and log beside it); stopped with SIGTERM when it goes.
-// url() is empty when it did not say where it listens within 60 s.
+// url() is empty when it ended (or, bounded by a generous deadline, never said where it
+// listens).
 class PromotionServer {
 public:
     explicit PromotionServer(const ScratchDir& dir);

@@ -136,8 +136,9 @@ TEST(HeadlessHost, BadScriptsAndOptionsFailNamingTheProblem) {
         {"missing node in a drag", {}, "drag node **/knob 10 10 0.5\n", {"line 1", "**/knob"}},
         {"bad size", {"--size", "0x100"}, "", {"--size"}},
         {"unknown option", {"--fullscreen"}, "", {"--fullscreen"}},
-        {"missing script", {"--script", "no-such-file.txt"}, "", {"no-such-file.txt"}},
-        {"folder as script", {"--script", "/"}, "", {"cannot read the script /"}},
+        {"missing script", {"--script", "no-such-file.txt"}, "",
+         {"cannot read the script no-such-file.txt: No such file or directory"}},
+        {"folder as script", {"--script", "/"}, "", {"cannot read the script /: it is a folder"}},
     };
     for (const FailingRun& run : runs) {
         SCOPED_TRACE(run.name);
@@ -185,9 +186,20 @@ TEST(Hosts, HelpNeedsNoDisplay) {
         EXPECT_EQ(help.exitCode, 0) << help.err;
         EXPECT_NE(help.out.find("--size WxH"), std::string::npos);
         EXPECT_NE(help.out.find("--java"), std::string::npos);
-        ProcessResult bad = e2e::runProcess(program, {"--size", "big"}, "", dir.path());
-        EXPECT_EQ(bad.exitCode, 2);
-        EXPECT_NE(bad.err.find("--size"), std::string::npos);
+        // Refused before anything starts, each naming what is wrong.
+        const std::pair<std::vector<std::string>, std::string> refused[] = {
+            {{"--size", "big"}, "--size"},
+            {{"--size", "20000x20000"}, "from 1 to 8192"},
+            {{"--bogus"}, "unknown option \"--bogus\""},
+            // Even after --help (./play checks its arguments so before it starts anything).
+            {{"--help", "--size", "1x"}, "--size"},
+        };
+        for (const auto& [args, said] : refused) {
+            SCOPED_TRACE(args.front());
+            ProcessResult bad = e2e::runProcess(program, args, "", dir.path(), {"DISPLAY=", "WAYLAND_DISPLAY="});
+            EXPECT_EQ(bad.exitCode, 2);
+            EXPECT_NE(bad.err.find(said), std::string::npos) << bad.err;
+        }
     }
     // Headless-only options are not the desktop's.
     EXPECT_EQ(e2e::runProcess(kDesktop, {"--script", "-"}, "", dir.path()).exitCode, 2);
@@ -198,14 +210,36 @@ TEST(Hosts, HelpNeedsNoDisplay) {
 namespace {
 
 // The desktop host's whole loop (window, input, frames shown through an SDL texture, the JVM
-// with the desktop Java part) on SDL's dummy video and audio drivers, which need no display;
-// SIGTERM reaches it as a window close.
+// with the desktop Java part) on SDL's dummy video and audio drivers, asked for, which need no
+// display. Once frames run (the launch check-in, sent from the frame loop, has reached the
+// promotion server), SIGTERM reaches it as a window close.
 TEST(DesktopHost, RunsFramesAndQuitsCleanlyOnClose) {
-    ScratchDir dir;
-    ProcessResult r = e2e::runProcess(kDesktop, {"--data", dir / "data", "--size", "360x640"}, "", dir.path(),
-                                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 2.5);
+    ScratchDir dir, serverDir;
+    e2e::PromotionServer server(serverDir);
+    ASSERT_FALSE(server.url().empty()) << readFile(server.log());
+    e2e::ChildProcess game;
+    ASSERT_TRUE(game.start(kDesktop, {"--data", dir / "data", "--size", "360x640", "--server", server.url()}, "",
+                           dir.path(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return readFile(server.log()).find("POST /v1/api/checkCode") != std::string::npos || !game.running();
+    })) << readFile(server.log());
+    EXPECT_TRUE(game.running()) << game.err();
+    ProcessResult r = game.stop();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+}
+
+// A display that nothing serves: the host says which one it could not open and ends by itself
+// (SDL's offscreen and dummy drivers are tried only when SDL_VIDEODRIVER asks for them).
+TEST(DesktopHost, ADisplayNobodyServesIsNamedAndEndsTheRun) {
+    ScratchDir dir;
+    // Xvfb and X servers take the lowest free numbers; none serves this one.
+    ProcessResult r = e2e::runProcess(kDesktop, {"--data", dir / "data"}, "", dir.path(),
+                                      {"DISPLAY=:64999", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"},
+                                      120);
+    EXPECT_EQ(r.exitCode, 1) << "it ended by itself, with an error: " << r.err;
+    EXPECT_NE(r.err.find("cannot open the display DISPLAY=:64999"), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(dir / "data/keys.json")) << "the game was not launched";
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(PalaceStage, TheCareCloseUpPlaysThroughEveryToolAndPicker) {
 }
 
 TEST_F(PalaceStage, TheSwampGivesEachKindOneTurnThenThePotionAndItsComic) {
-    const std::vector<std::string> expected = {"mogu", "hua", "chong", "hudie", "cao"};
+    const std::vector<std::string> expected = {"chong", "hudie", "cao", "hua", "mogu"};
     for (size_t turn = 0; turn < expected.size(); ++turn) {
         SCOPED_TRACE(turn + 1);
         rapidjson::Document tree = dump("turn" + std::to_string(turn + 1));

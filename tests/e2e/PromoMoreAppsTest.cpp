@@ -7,11 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -41,23 +39,19 @@ protected:
     }
     void play(const std::string& script) { e2e::playScript(game, script); }
     // The server answers in real time while frames run as fast as they can: the player waits
-    // until the interstitial feed has its advert and every picture of it (at most 60 s).
+    // until the interstitial feed has its advert and every picture of it.
     bool waitForTheAdvertsPictures() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         game::ADChaYeManager* feed = game::ADChaYeManager::getInstance();
-        auto complete = [feed] {
-            if (feed->getAdverts().empty() || !feed->isDownloadIdle()) return false;
-            const auto& advert = feed->getAdverts()[0];
-            for (const auto& picture : advert.portraitImages)
-                if (!picture) return false;
-            return advert.advertImage != nullptr;
-        };
-        while (!complete()) {
-            if (std::chrono::steady_clock::now() > until) return false;
+        return e2e::waitUntil([&] {
+            if (!feed->getAdverts().empty() && feed->isDownloadIdle()) {
+                const auto& advert = feed->getAdverts()[0];
+                bool all = advert.advertImage != nullptr;
+                for (const auto& picture : advert.portraitImages) all = all && picture != nullptr;
+                if (all) return true;
+            }
             play("wait 0.1\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+            return false;
+        });
     }
     std::vector<std::string> javaAsked(const std::string& method) {
         std::vector<std::string> args;
@@ -117,15 +111,14 @@ TEST_F(PromoMoreApps, TheTitlesMoreGamesButtonOpensTheMoreAppsPageAndItsAdvertOp
     keep.reset();
 
     // The server records the impression and the click of the advert whose page was opened: the
-    // reports travel in real time, so frames run until the click is there (at most 60 s).
+    // reports travel in real time, so frames run until the click is there.
     const std::string clicked = "SELECT advert_code FROM reports WHERE endpoint = 'click'";
     const std::string impression = "SELECT 1 FROM reports WHERE endpoint = 'advertSuccess'";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((test::query(server.db(), clicked).empty() || test::query(server.db(), impression).empty()) &&
-           std::chrono::steady_clock::now() < until) {
+    e2e::waitUntil([&] {
+        if (!test::query(server.db(), clicked).empty() && !test::query(server.db(), impression).empty()) return true;
         play("wait 0.1\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return false;
+    });
     game.shutdown();
     const auto clicks = test::query(server.db(), clicked);
     ASSERT_EQ(clicks.size(), 1u);

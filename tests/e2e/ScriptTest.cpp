@@ -139,7 +139,7 @@ TEST(Script, RefusesBadLinesNamingLineAndText) {
         "dump tree",      "dump stack x",    "fly away",          "Wait 1",          "down node",
         "move node a",    "move node a x",   "move node a 1 2 -1", "wait 1e9",     "drag 1 2 3 4 86401",
         "design",         "design 768",      "design 0x1024",     "design 768x1024 1", "tap if node",
-        "tap if 1 2",     "move if node a",
+        "tap if 1 2",     "move if node a",  "shot out/x.jpg",   "shot out/png",
     };
     for (const char* line : bad) {
         std::vector<ScriptCommand> out;
@@ -269,6 +269,40 @@ TEST_F(ScriptRunnerTest, NodeTargetsAreWorldBoxCentres) {
 
     std::string error = run("wait 0\ntap node panel/none\n");
     EXPECT_EQ(error, "line 2: tap node panel/none: no node at path \"panel/none\"");
+}
+
+// No finger touches outside the window on a phone: a line that would is refused, naming it,
+// before anything reaches the game; the window's edges are inside.
+TEST_F(ScriptRunnerTest, TouchesOutsideTheWindowAreRefused) {
+    eng::Node* away = eng::Node::create();
+    away->setName("away");
+    away->setPosition(-100, 300);
+    eng::Engine::getInstance().getRunningScene()->addChild(away);
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"tap 401 10", "the point (401, 10) lies outside the 400 x 600 window"},
+        {"tap -0.5 10", "the point (-0.5, 10) lies outside the 400 x 600 window"},
+        {"drag 10 10 10 700 0.1", "the point (10, 700) lies outside the 400 x 600 window"},
+        {"down 10 601 1", "the point (10, 601) lies outside the 400 x 600 window"},
+        {"up 3122 5", "the point (3122, 5) lies outside the 400 x 600 window"},
+        {"tap node panel 0 301", "the point (200, 601) lies outside the 400 x 600 window"},
+        {"tap node away", "the point (-100, 300) lies outside the 400 x 600 window"},
+        {"down node away", "the point (-100, 300) lies outside the 400 x 600 window"},
+        {"drag node panel 500 10 0.1", "the point (500, 10) lies outside the 400 x 600 window"},
+        {"move node panel 300 0 0.1", "the point (500, 300) lies outside the 400 x 600 window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const uint64_t start = frame();
+        EXPECT_EQ(run(std::string("wait 0\n") + c.line + "\n"), std::string("line 2: ") + c.line + ": " + c.why);
+        EXPECT_TRUE(seen.empty()) << "nothing reached the game";
+        EXPECT_EQ(frame(), start);
+    }
+    ASSERT_EQ(run("tap 400 600\ntap 0 0\n"), "");
+    EXPECT_EQ(seen.size(), 4u);
 }
 
 TEST_F(ScriptRunnerTest, AMissingNodeOfAnIfCommandOnlyLetsItsFramesPass) {

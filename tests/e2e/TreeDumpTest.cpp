@@ -1,4 +1,4 @@
-// The scene-tree dump read back as JSON.
+// The scene-tree and journal dumps read back as JSON.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Journal.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "host/common/TreeDump.h"
@@ -98,6 +99,40 @@ TEST(TreeDump, NoSceneAndBrokenNumbersStayValidJson) {
     const auto& pos = root["children"][0]["pos"];
     EXPECT_TRUE(pos[0].IsNull());
     EXPECT_TRUE(pos[1].IsNull());
+}
+
+// Whatever bytes a name or a reply holds, both dumps stay JSON a strict reader takes: what is
+// no UTF-8 is written as U+FFFD, the rest as it was.
+TEST(TreeDump, BytesThatAreNoUtf8AreReplacedInBothDumps) {
+    test::Harness h;
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        const char* raw;
+        std::string written;
+    } cases[] = {
+        {"plain \xC3\xA9 \xE4\xB8\xAD", "plain \xC3\xA9 \xE4\xB8\xAD"},
+        {"cut \xE4\xB8", "cut " + replacement + replacement},
+        {"overlong \xC0\x80", "overlong " + replacement + replacement},
+        {"surrogate \xED\xA0\x80", "surrogate " + replacement + replacement + replacement},
+        {"beyond \xF4\x90\x80\x80", "beyond " + replacement + replacement + replacement + replacement},
+        {"stray \xFF\x80", "stray " + replacement + replacement},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        eng::Node* node = eng::Node::create();
+        node->setName(c.raw);
+        h.scene()->removeAllChildren();
+        h.scene()->addChild(node);
+        eng::Journal::getInstance().clear();
+        eng::Journal::getInstance().record("http", {{"body", c.raw}});
+        for (const std::string& text : {host::treeToJson(h.scene()), eng::Journal::getInstance().toJson()}) {
+            rapidjson::Document doc;
+            doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
+            ASSERT_FALSE(doc.HasParseError()) << text;
+            const rapidjson::Value& value = doc.IsArray() ? doc[0]["body"] : doc["children"][0]["name"];
+            EXPECT_EQ(std::string(value.GetString(), value.GetStringLength()), c.written);
+        }
+    }
 }
 
 }  // namespace

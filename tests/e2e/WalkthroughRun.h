@@ -6,22 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/HostProcess.h"
 #include "tests/e2e/TreeDump.h"
+#include "tests/support/TestPaths.h"
 
 namespace e2e {
 
 // One run of the host on a walkthrough script.
 struct WalkthroughRun {
-    // Plays tests/e2e/`script`; the calling test fails when the source folder is not known or
-    // the script is empty.
+    // Plays tests/e2e/`script`; the calling test fails when the script is missing or empty.
     void play(const std::string& script) {
-        const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        const std::string text = readFile(std::string(source) + "/tests/e2e/" + script);
+        const std::string text = readFile(test::sourceDir() + "/tests/e2e/" + script);
         ASSERT_FALSE(text.empty());
         const ProcessResult r = runProcess(
             LUNAVELLE_HEADLESS_BIN, {"--size", "768x1024", "--seed", "1", "--time", "1798372800", "--script", "-"},

@@ -1,11 +1,11 @@
 // The whole story, played end to end by the built headless host on the walkthrough in
 // WholeStory.txt against the built promotion server on loopback: the splash, the title and
 // the map's five entries in order, back on the map after each, the house adverts closed as
-// they come. Played at 768 x 1024 and 1080 x 1920 with the in-process Java part, and with the
-// desktop Java part in a JVM. Read back: what the player saw (tree dumps and screenshots, the
-// face and gown snapshots where the dress-up draws them, the photo on disk), what reached the
-// host (music per scene, Java calls), the server's reports, and the saved keys after a restart
-// on the same data folder.
+// they come. Played at 768 x 1024, 600 x 800, 540 x 960 and 1080 x 1920 with the in-process
+// Java part, and with the desktop Java part in a JVM. Read back: what the player saw (tree
+// dumps and screenshots, the choices worn, the face and gown snapshots where the dress-up
+// draws them, the photo on disk), what reached the host (music per scene, Java calls), the
+// server's reports, and the saved keys after a restart on the same data folder.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -23,13 +23,13 @@
 #include "engine/render/Image.h"
 #include "tests/e2e/HostProcess.h"
 #include "tests/support/SqliteQuery.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
 using e2e::ScratchDir;
 
 const std::string kHeadless = LUNAVELLE_HEADLESS_BIN;
-const std::string kSourceDir = LUNAVELLE_SOURCE_DIR;
 constexpr const char* kLaunchTime = "1798372800";
 constexpr const char* kRestartTime = "1798459200";  // a day later
 
@@ -197,13 +197,14 @@ class WholeStory : public ::testing::TestWithParam<Config> {
     e2e::ProcessResult play(const std::string& script, const char* time) {
         std::string text = script;
         // The in-process Java part names the picture file; the desktop one makes its own in
-        // the folder XDG_PICTURES_DIR names.
+        // $HOME/Pictures/Lunavelle when XDG_PICTURES_DIR names no folder, HOME being the
+        // scratch folder here (the account's home is never written).
         if (!jvm()) text = "java answer getSDPictures " + (dir / "pictures/story.png") + "\n" + text;
         return e2e::runProcess(kHeadless,
                                {"--size", GetParam().size, "--java", GetParam().java, "--time", time,
                                 "--data", dir / "data", "--server", server.url(), "--script", "-"},
                                text, dir.path(),
-                               {"TMPDIR=" + (dir / "tmp"), "XDG_PICTURES_DIR=" + (dir / "pictures")});
+                               {"TMPDIR=" + (dir / "tmp"), "HOME=" + (dir / "home"), "XDG_PICTURES_DIR="});
     }
     Tree tree(const std::string& name) const {
         Tree doc;
@@ -215,9 +216,11 @@ class WholeStory : public ::testing::TestWithParam<Config> {
         EXPECT_TRUE(image.initWithFile(dir / ("out/" + name + ".png"))) << name;
         return image;
     }
-    // The photo the photo show saved, wherever the Java part put it.
+    // The photo the photo show saved where the Java part was to put it.
     std::string photo() const {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "pictures"))
+        const std::string folder = jvm() ? dir / "home/Pictures/Lunavelle" : dir / "pictures";
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
             if (entry.path().extension() == ".png") return entry.path().string();
         return "";
     }
@@ -233,7 +236,7 @@ std::string field(const Node& entry, const char* key) {
 }
 
 TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
-    const std::string script = e2e::readFile(kSourceDir + "/tests/e2e/WholeStory.txt");
+    const std::string script = e2e::readFile(test::sourceDir() + "/tests/e2e/WholeStory.txt");
     ASSERT_FALSE(script.empty());
     const e2e::ProcessResult run = play(script, kLaunchTime);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -273,6 +276,35 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     const Tree select = tree("challenge-select");
     for (const char* level : {"hunsha", "xiufu", "qiangdao"})
         EXPECT_TRUE(visible(find(select, std::string("**/guanka/") + level + "/xin"))) << level << "'s heart";
+    // What the child chose shows where the walkthrough's comments say: each dump's part wears the
+    // picture of the item picked.
+    struct Worn {
+        const char* dump;
+        const char* part;
+        const char* picture;
+    };
+    const Worn choices[] = {
+        {"gown-decorated", "**/3_hunsha/nv/hunsha", "cvb_3_1/cvb_st/cvb_hunsha3.png"},  // gown colour 3
+        {"gown-decorated", "**/3_hunsha/nv/hunsha/eng::Sprite", "cvb_3_1/cvb_zhizuo/ui/cvb_hua3.png"},  // flower 3
+        {"gown-decorated", "**/3_hunsha/nv/shoutao", "cvb_3_1/cvb_st/cvb_shoutao1.png"},  // gloves 1
+        {"garden-decorated", "**/3_xiufu/penquan", "cvb_3_3/zhuangban/cvb_penquan3.png"},  // the fountain
+        {"garden-decorated", "**/3_xiufu/qiang", "cvb_3_3/zhuangban/cvb_qiang1.png"},      // the paint
+        {"garden-decorated", "**/3_xiufu/huashu", "cvb_3_3/zhuangban/cvb_huatan3.png"},    // the flower bed
+        {"makeup-painted", "**/4/face/yanjing", "cvb_4/cvb_zhuangban/cvb_tongkong3.png"},
+        {"makeup-painted", "**/4/toufa", "cvb_4/cvb_zhuangban/cvb_toufa3.png"},
+        {"photo-start", "**/6/nv/toushi", "cvb_5_huanzhuang/nv/st/cvb_huangguan3.png"},  // her crown
+        {"photo-start", "**/6/nv/yifu", "cvb_5_huanzhuang/nv/st/cvb_yifu3.png"},         // her dress
+        {"photo-start", "**/6/nan/yifu", "cvb_5_huanzhuang/nan/st/cvb_yifu3.png"},       // his suit
+        {"photo-start", "**/6/nan/toushi", "cvb_5_huanzhuang/nan/st/cvb_huangguan0.png"},  // no crown
+        {"photo-zoomed", "**/6_bj/bj/eng::Sprite", "cvb_5/cvb_changjing3.jpg"},           // background 3
+    };
+    for (const Worn& worn : choices) {
+        const Tree dump = tree(worn.dump);
+        const Node* part = find(dump, worn.part);
+        ASSERT_NE(part, nullptr) << worn.dump << ": " << worn.part;
+        EXPECT_STREQ((*part)["picture"].GetString(), worn.picture) << worn.dump << ": " << worn.part;
+    }
+
     const Tree ending = tree("challenge-end");
     EXPECT_NE(find(ending, "**/game::TiaoZhanManHuaView"), nullptr) << "the ending comic";
     EXPECT_TRUE(visible(find(ending, "**/next")));
@@ -355,7 +387,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     EXPECT_TRUE(mostKept(faceInDressUp)) << "the made-up face:" << faceInDressUp.misses;
     EXPECT_TRUE(mostKept(gownInDressUp)) << "the gown:" << gownInDressUp.misses;
 
-    // --- the photo: the whole window, the made-up face where the photo show drew it ---
+    // --- the photo: the whole window, the made-up face where the photo show composed it (the
+    // photo leaves out the banner's raise of the scene) ---
     const std::string photoFile = photo();
     ASSERT_FALSE(photoFile.empty()) << "no photo in the pictures folder";
     eng::Image picture;
@@ -363,8 +396,12 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
     EXPECT_EQ(std::to_string(picture.getWidth()) + "x" + std::to_string(picture.getHeight()),
               GetParam().size);
     Snapshot inPhoto;
-    ASSERT_TRUE(snapshotOf(tree("photo-zoomed"), "**/game::ZhanShiView/*/nv/face", makeUp,
-                           "**/game::HuaZhuangView/*/face", inPhoto));
+    const Tree zoomed = tree("photo-zoomed");
+    ASSERT_TRUE(snapshotOf(zoomed, "**/game::ZhanShiView/*/nv/face", makeUp, "**/game::HuaZhuangView/*/face",
+                           inPhoto));
+    const Node* raised = find(zoomed, "game::MainLayer");
+    ASSERT_NE(raised, nullptr);
+    inPhoto.drawn.origin.y -= (*raised)["pos"][1].GetFloat();
     Carried faceInPhoto;
     carry(faceInPhoto, makeUp, "**/face/kouhong", lipsAcross, madeUp, inPhoto, picture);
     carry(faceInPhoto, makeUp, "**/face/saihong", cheeks, madeUp, inPhoto, picture);
@@ -432,6 +469,8 @@ TEST_P(WholeStory, FromTheSplashThroughEveryStageBackToTheMap) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, WholeStory,
                          ::testing::Values(Config{"At768x1024", "768x1024", "builtin"},
+                                           Config{"At600x800", "600x800", "builtin"},
+                                           Config{"At540x960", "540x960", "builtin"},
                                            Config{"At1080x1920", "1080x1920", "builtin"},
                                            Config{"InAJvm", "768x1024", "jvm"}),
                          printName);

@@ -10,10 +10,8 @@ target_link_libraries(e2e_tests PRIVATE lunavelle_headless_script lunavelle_test
                       PkgConfig::LUNAVELLE_E2E_SQLITE)
 target_include_directories(e2e_tests PRIVATE ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
 target_compile_definitions(e2e_tests PRIVATE
-  LUNAVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   LUNAVELLE_HEADLESS_BIN="$<TARGET_FILE:lunavelle-headless>"
   LUNAVELLE_DESKTOP_BIN="$<TARGET_FILE:lunavelle>"
   LUNAVELLE_SERVER_BIN="$<TARGET_FILE:lunavelle-server>")
 add_dependencies(e2e_tests lunavelle-headless lunavelle lunavelle-server server_sample)
-gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "LUNAVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUNAVELLE_BUILD_DIR=${PROJECT_BINARY_DIR}")
+gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60)

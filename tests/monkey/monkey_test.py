@@ -16,10 +16,15 @@ MONKEY = os.path.join(ROOT, "tools", "monkey.py")
 FAKE = os.path.join(HERE, "fake_host.py")
 
 
+# How long the stand-in host may take to answer before it counts as hung: generous, so that a
+# busy machine never makes a hang of a slow answer; the planted hang waits it out once.
+TIMEOUT = 10
+
+
 def monkey(fault, *args):
     env = dict(os.environ, FAKE_HOST_FAULT=fault)
-    return subprocess.run([sys.executable, MONKEY, *args, "--host", FAKE, "--timeout", "2"],
-                          capture_output=True, text=True, env=env, timeout=300)
+    return subprocess.run([sys.executable, MONKEY, *args, "--host", FAKE, "--timeout", str(TIMEOUT)],
+                          capture_output=True, text=True, env=env, timeout=600)
 
 
 class MonkeyTest(unittest.TestCase):
@@ -39,7 +44,7 @@ class MonkeyTest(unittest.TestCase):
             ("sanitizer", "sanitizer: SUMMARY: AddressSanitizer: heap-use-after-free Fake.cpp:1 in fake()"),
             ("signal", "crash: signal 11"),
             ("leak", "sanitizer: SUMMARY: AddressSanitizer: 64 byte(s) leaked in 1 allocation(s)."),
-            ("hang", "hang: no answer to \"background\" within 2 s"),
+            ("hang", f"hang: no answer to \"background\" within {TIMEOUT} s"),
             ("stuck", "stuck: nothing changed for 20 s of game time, and no tap on a visible node changed it"),
         ]
         for fault, report in cases:
@@ -63,6 +68,21 @@ class MonkeyTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertRegex(result.stdout, r"pass  title 768x1024 seed 1: 200 events, \d+ s of game time")
         self.assertFalse(os.path.exists(self.script()))
+
+    def test_replay_and_shrink_say_what_they_found(self):
+        missing = monkey("none", "replay", self.script())
+        self.assertEqual(missing.returncode, 1)
+        self.assertIn(f"monkey: no script {self.script()} (a run writes one when it fails, or with --keep)",
+                      missing.stderr)
+        self.assertNotIn("Traceback", missing.stderr)
+        # A passing run kept with --keep: it replays without failure, and has nothing to shrink.
+        kept = monkey("none", "run", "--start", "title", "--seed", "1", "--events", "20", "--out", self.tmp.name,
+                      "--keep")
+        self.assertEqual(kept.returncode, 0, kept.stdout + kept.stderr)
+        self.assertEqual(monkey("none", "replay", self.script()).stdout.strip(), "replay: no failure (20 events)")
+        nothing = monkey("none", "shrink", self.script())
+        self.assertEqual(nothing.returncode, 0, nothing.stderr)
+        self.assertIn("names no failure (its run passed); there is nothing to shrink", nothing.stderr)
 
     def test_shrinking_keeps_the_events_the_fault_needs(self):
         self.assertEqual(self.run_title("sanitizer").returncode, 1)

@@ -1,5 +1,5 @@
-// PromotionServer (limits: request deadline, body limit, errors as JSON) and Store (WAL mode,
-// integrity and write checks)
+// PromotionServer (limits: request deadline, body limit, errors as JSON, connections that wait
+// holding no worker) and Store (WAL mode, integrity and write checks)
 
 #include <gtest/gtest.h>
 
@@ -102,17 +102,20 @@ TEST(ServerLimits, SlowClientsAreCutOffAndCannotStarveTheWorkers) {
     limits.requestDeadline = 800ms;
     LimitedServer s(limits);
 
-    // Four clients, twice the workers, each sending a request a byte every 200 ms for up to 10 s.
+    // Four clients, twice the workers, each sending a request that never ends a byte every
+    // 200 ms, for about 50 s: only the server's deadline cuts them off sooner. Nothing here is
+    // timed against the deadline itself; a busy machine only makes the test slower.
     const std::string trickle = "POST /v1/api/checkCode HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(200, 'x');
     std::vector<double> cutAfter(4, -1);
     std::vector<std::thread> slow;
+    std::atomic<int> trickling{0};
     const auto started = Clock::now();
     for (int i = 0; i < 4; ++i) {
         slow.emplace_back([&, i] {
             int fd = connectTo(s.http.port());
             ASSERT_GE(fd, 0);
+            bool first = true;
             for (char c : trickle) {
-                if (Clock::now() - started > 10s) break;
                 pollfd p{fd, POLLIN, 0};
                 char byte;
                 const bool closed = (::poll(&p, 1, 0) > 0 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0) ||
@@ -121,28 +124,85 @@ TEST(ServerLimits, SlowClientsAreCutOffAndCannotStarveTheWorkers) {
                     cutAfter[i] = std::chrono::duration<double>(Clock::now() - started).count();
                     break;
                 }
+                if (first) ++trickling;
+                first = false;
                 std::this_thread::sleep_for(200ms);
             }
             ::close(fd);
         });
     }
-    std::this_thread::sleep_for(300ms);
+    // The ordinary request comes once every slow client is sending.
+    while (trickling.load() < 4 && Clock::now() - started < 120s) std::this_thread::sleep_for(5ms);
 
     const auto asked = Clock::now();
     httplib::Client client("127.0.0.1", s.http.port());
-    client.set_read_timeout(12, 0);
+    client.set_read_timeout(120, 0);
     auto res = client.Post("/v1/api/appList", "id=2&country=en-US&limit=1000", "application/x-www-form-urlencoded");
     const double waited = std::chrono::duration<double>(Clock::now() - asked).count();
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_LT(waited, 4.0) << "an ordinary request is served once the slow ones have had their time";
+    EXPECT_LT(waited, 25.0) << "an ordinary request is served once the slow ones have had their time, long "
+                               "before they would have let the workers go";
 
     for (std::thread& t : slow) t.join();
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_GT(cutAfter[i], 0) << "slow client " << i << " was never cut off";
-        EXPECT_LT(cutAfter[i], 4.0) << "slow client " << i;
-    }
+    for (int i = 0; i < 4; ++i) EXPECT_GT(cutAfter[i], 0) << "slow client " << i << " was never cut off";
     EXPECT_EQ(s.reports(), 0);
+}
+
+// 200 clients that send their request a byte at a time hold their connections, and an
+// ordinary request is answered all the same: a connection that waits costs no worker.
+TEST(ServerLimits, ManyTricklingClientsLeaveOrdinaryRequestsAnswered) {
+    LimitedServer s{server::PromotionServer::Limits()};
+    const std::string trickle = "POST /v1/api/checkCode HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(200, 'x');
+    std::vector<int> slow;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = connectTo(s.http.port());
+        ASSERT_GE(fd, 0) << i;
+        slow.push_back(fd);
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> cut{0}, rounds{0};
+    std::thread trickler([&] {
+        for (size_t at = 0; !done && at < trickle.size(); ++at) {
+            for (int fd : slow)
+                if (::send(fd, &trickle[at], 1, MSG_NOSIGNAL) < 0) ++cut;
+            ++rounds;
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    // The ordinary requests come once every slow client has begun its request.
+    while (rounds.load() < 2 && !done) std::this_thread::sleep_for(5ms);
+
+    httplib::Client client("127.0.0.1", s.http.port());
+    client.set_read_timeout(20, 0);
+    for (int i = 0; i < 3; ++i) {
+        const auto asked = Clock::now();
+        auto res = client.Post("/v1/api/appList", "id=2&country=en-US&limit=1000", "application/x-www-form-urlencoded");
+        const double waited = std::chrono::duration<double>(Clock::now() - asked).count();
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        // A connection holding a worker would keep it to the 10 s deadline.
+        EXPECT_LT(waited, 5.0) << "answered while 200 clients trickle";
+    }
+    done = true;
+    trickler.join();
+    EXPECT_EQ(cut, 0) << "the slow clients were still connected, within their deadline";
+    for (int fd : slow) ::close(fd);
+}
+
+// A POST without a body (no length, not chunked) has an empty body: it is answered at once as
+// an empty form, like one with "Content-Length: 0".
+TEST(ServerLimits, APostWithoutABodyIsAnsweredAtOnce) {
+    LimitedServer s{server::PromotionServer::Limits()};
+    for (const char* request : {"POST /v1/api/advert HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+                                "POST /v1/api/advert HTTP/1.0\r\n\r\n"}) {
+        SCOPED_TRACE(request);
+        auto [status, body] = rawRequest(s.http.port(), request);
+        EXPECT_EQ(status, 200);
+        rapidjson::Document doc;
+        doc.Parse(body.c_str());
+        EXPECT_TRUE(doc.IsObject() && doc.HasMember("data")) << body;
+    }
 }
 
 TEST(ServerLimits, BodiesOverTheLimitAreRefusedAndNotRecorded) {

@@ -415,6 +415,40 @@ TEST(ServerProgramTest, WarnsOfABrokenOrUnwritableDatabase) {
     }
 }
 
+// A database whose folder cannot be written (WAL mode needs files beside it) is served read
+// only: reads are answered, reports fail, and one warning says why.
+TEST(ServerProgramTest, ADatabaseInAReadOnlyFolderStillServesReadsWithOneWarning) {
+    TempDir dir;
+    const std::string db = dir.path + "/db.sqlite";
+    {
+        server::Store store;
+        std::string error;
+        ASSERT_TRUE(store.open(db, error)) << error;
+        ASSERT_TRUE(store.seed(kSample, error)) << error;
+    }
+    ASSERT_EQ(query(db, "PRAGMA journal_mode")[0][0], "wal");
+    ::chmod(dir.path.c_str(), 0555);
+    std::string err;
+    int apps = -1, report = -1;
+    const int code = runServer({"--listen", "127.0.0.1:0", "--db", db}, err,
+                               [&](const std::string& line) {
+                                   httplib::Client c("127.0.0.1", std::atoi(line.c_str() + line.rfind(':') + 1));
+                                   auto res = c.Post("/v1/api/appList", "id=2&country=en-US&limit=1000", "text/plain");
+                                   if (res) apps = static_cast<int>(parse(res->body)["data"]["apps"].Size());
+                                   auto click = c.Post("/v1/api/click", "country=US&app_code=R7203016", "text/plain");
+                                   if (click) report = click->status;
+                               },
+                               true);
+    ::chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(apps, 10);
+    EXPECT_EQ(report, 500) << "a report that cannot be recorded is not answered as recorded";
+    size_t warnings = 0;
+    for (size_t at = err.find("warning: "); at != std::string::npos; at = err.find("warning: ", at + 1)) ++warnings;
+    EXPECT_EQ(warnings, 1u) << err;
+    EXPECT_NE(err.find("warning: " + db + " cannot be written"), std::string::npos) << err;
+}
+
 TEST(ServerProgramTest, SeedsItsDatabaseServesAndStopsCleanlyOnSigterm) {
     TempDir dir;
     std::string err, address;

@@ -1,6 +1,5 @@
 #include "tests/support/GameHarness.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +18,7 @@
 #include "game/promo/ADChaYeTuiChuView.h"
 #include "game/promo/ADChaYeView.h"
 #include "game/promo/JavaNames.h"
+#include "tests/support/TestPaths.h"
 
 namespace test {
 
@@ -38,10 +38,7 @@ std::vector<eng::Node*> openInterstitials() {
     return found;
 }
 
-std::string assetRoot() {
-    const char* build = std::getenv("LUNAVELLE_BUILD_DIR");
-    return std::string(build != nullptr ? build : "build") + "/assets";
-}
+std::string assetRoot() { return buildDir() + "/assets"; }
 
 std::string makeStoreDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lunavelle-game-XXXXXX").string();

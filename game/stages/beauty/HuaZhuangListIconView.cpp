@@ -1,7 +1,6 @@
 #include "game/stages/beauty/HuaZhuangListIconView.h"
 
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/DataManager.h"
 #include "game/stages/beauty/HuaZhuangListView.h"
 #include "game/stages/beauty/HuaZhuangToolView.h"
@@ -58,8 +57,7 @@ void HuaZhuangListIconView::onClick() {
     (DataManager::getInstance()->*choice->store)(clear ? choice->clearNumber : number);
     if (choice->redraw != nullptr) (stage->*choice->redraw)(!clear);
     if (clear && choice->part != nullptr) {
-        if (auto* part = dynamic_cast<eng::Sprite*>(
-                eng::findNodeByPath(stage->getUINode(), std::string("face/") + choice->part)))
+        if (auto* part = dynamic_cast<eng::Sprite*>(stage->uiNode(std::string("face/") + choice->part)))
             part->setTexture(choice->resetPicture);
         DrawManager::getInstance()->clearDrawImage(choice->canvas);
     }

@@ -112,9 +112,9 @@ eng::Vec2 tipOf(const PaintTool& row, eng::Sprite* ghost, const eng::Vec2& touch
 }
 
 void recolourTip(eng::Node* ui, const char* tool, const std::string& prefix, int colour) {
-    eng::Node* node = eng::findNodeByPath(ui, tool);
+    eng::Node* node = eng::requireNodeByPath(ui, tool);
     if (node == nullptr) return;
-    if (auto* tip = dynamic_cast<eng::Sprite*>(node->getChildByName("tou")))
+    if (auto* tip = dynamic_cast<eng::Sprite*>(eng::requireNodeByPath(node, "tou")))
         tip->setTexture(prefix + std::to_string(colour) + ".png");
 }
 
@@ -152,7 +152,7 @@ bool HuaZhuangToolView::onToolDropBegan(eng::Touch* touch) {
     if (tool == nullptr || stage == nullptr) return false;
     if (const ToolList* entry = rowFor(kLists, getClickNode())) stage->listView->addList(entry->list);
     initTool();
-    eng::Node* dragged = *tool->dragNode != '\0' ? eng::findNodeByPath(getUINode(), tool->dragNode) : getClickNode();
+    eng::Node* dragged = *tool->dragNode != '\0' ? uiNode(tool->dragNode) : getClickNode();
     if (dragged == nullptr) return false;
     setDropNode(dragged);
     onDropBegin(touch, tool->ghost, false, tool->rotation, kGhostScale, false);
@@ -179,8 +179,7 @@ void HuaZhuangToolView::onToolDropMoved(eng::Touch* touch) {
         const int colour = (DataManager::getInstance()->*paint->colour)();
         const std::string brush = paint->brush + std::to_string(colour) + ".png";
         // Found anew on every move, as the clear cell may have re-pictured it.
-        auto* part = dynamic_cast<eng::Sprite*>(
-            eng::findNodeByPath(stage->getUINode(), std::string("face/") + paint->part));
+        auto* part = dynamic_cast<eng::Sprite*>(stage->uiNode(std::string("face/") + paint->part));
         DrawManager::getInstance()->drawImage(part, tip, paint->canvas, brush, DRAWTYPE_COPY, paint->radius, true);
         if (getIsClickNode(part, tip))
             SoundManager::getInstance()->playTimeEffect("shua.mp3", static_cast<float>(kBrushSoundGate));

@@ -42,7 +42,7 @@ void ZhanShiView::onRun() {
 
     // A dress chosen in the dress-up stage is worn in place of the bridal gown.
     if (DataManager::getInstance()->getZhuangBanYiFu() > 0)
-        eng::findNodeByPath(layout, "nv/hunsha")->setVisible(false);
+        if (eng::Node* gown = uiNode("nv/hunsha")) gown->setVisible(false);
     addZhuangBanCouple(true);
 
     uiHome = layout->getPosition();
@@ -50,7 +50,8 @@ void ZhanShiView::onRun() {
 }
 
 void ZhanShiView::addBj(int n) {
-    eng::Node* holder = getUIBgNode()->getChildByName("bj");
+    eng::Node* holder = eng::requireNodeByPath(getUIBgNode(), "bj");
+    if (holder == nullptr) return;
     for (eng::Node* old : holder->getChildren()) {
         old->stopAllActions();
         old->runAction(eng::Sequence::create(eng::MoveTo::create(kSlideTime, eng::Vec2(-kSlide, 0)),
@@ -72,7 +73,7 @@ bool ZhanShiView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     lastTouch = pressPoint;
     setClickNode(nullptr);
     for (const char* name : {"zhaoxiang", "nv", "nan"}) {
-        eng::Node* node = getUINode()->getChildByName(name);
+        eng::Node* node = uiNode(name);
         if (getIsClickNode(node, pressPoint)) {
             setClickNode(node);
             return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/events/Touch.h"
+#include "engine/scene/NodePath.h"
 #include "game/frame/ButtonLayer.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
@@ -33,7 +34,7 @@ bool ZhanShiZhaoXiangView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
     const eng::Vec2 at = touch->getLocation();
     for (const char* name : {"zhaoxiang", "dian", "kedu", "fanhui"}) {
-        eng::Node* node = getUINode()->getChildByName(name);
+        eng::Node* node = uiNode(name);
         if (!getIsClickNode(node, at)) continue;
         setClickNode(node);
         if (node->getName() == "kedu") lastRulerTouch = node->getParent()->convertToNodeSpace(at);
@@ -54,7 +55,8 @@ void ZhanShiZhaoXiangView::onTouchMoved(eng::Touch* touch, eng::Event*) {
         applyZoom((y - kKnobLow) / (kKnobHigh - kKnobLow) * kZoomRange * s);
     } else if (control->getName() == "kedu") {
         const eng::Vec2 at = control->getParent()->convertToNodeSpace(touch->getLocation());
-        eng::Node* scale = control->getChildByName("kedu");
+        eng::Node* scale = eng::requireNodeByPath(control, "kedu");
+        if (scale == nullptr) return;
         const float y = std::clamp(scale->getPositionY() + (at.y - lastRulerTouch.y), kRulerLow, 0.f);
         scale->setPositionY(y);
         lastRulerTouch = at;

@@ -1,6 +1,5 @@
 #include "game/stages/beauty/ZhuangBanListIconView.h"
 
-#include "engine/scene/NodePath.h"
 #include "game/frame/DataManager.h"
 #include "game/stages/beauty/ZhuangBanListView.h"
 #include "game/stages/beauty/ZhuangBanView.h"
@@ -20,7 +19,7 @@ void ZhuangBanListIconView::onClick() {
         const bool dress = k >= 2;
         data->setZhuangBanYiFu(dress ? k : 0);
         stage->addZhuangBanYiFu(dress);
-        if (eng::Node* gown = eng::findNodeByPath(stage->getUINode(), "nv/hunsha")) gown->setVisible(!dress);
+        if (eng::Node* gown = stage->uiNode("nv/hunsha")) gown->setVisible(!dress);
         return;
     }
     (data->*category->store)(k >= 1 ? k : category->clearNumber);

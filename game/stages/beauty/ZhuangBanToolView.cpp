@@ -1,7 +1,6 @@
 #include "game/stages/beauty/ZhuangBanToolView.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/ButtonLayer.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
@@ -18,11 +17,11 @@ void ZhuangBanToolView::onRun() {
                                          ZhuangBanView::kDesignWidth, ZhuangBanView::kDesignHeight);
     setUINode(layout);
     addChild(layout);
-    eng::Node* bride = eng::findNodeByPath(layout, "tool/tool1/nv");
-    eng::Node* groom = eng::findNodeByPath(layout, "tool/tool1/nan");
-    bride->setVisible(false);
-    EffectManager::getInstance()->playShake(groom);
-    EffectManager::getInstance()->playShake(bride);
+    eng::Node* bride = uiNode("tool/tool1/nv");
+    eng::Node* groom = uiNode("tool/tool1/nan");
+    if (bride != nullptr) bride->setVisible(false);
+    if (groom != nullptr) EffectManager::getInstance()->playShake(groom);
+    if (bride != nullptr) EffectManager::getInstance()->playShake(bride);
 }
 
 void ZhuangBanToolView::onToolClick(eng::Touch*) {
@@ -32,8 +31,9 @@ void ZhuangBanToolView::onToolClick(eng::Touch*) {
     SoundManager::getInstance()->playClickTool();
     stage->listView->setListVisible(false);
 
-    eng::Node* bride = eng::findNodeByPath(getUINode(), "tool/tool1/nv");
-    eng::Node* groom = eng::findNodeByPath(getUINode(), "tool/tool1/nan");
+    eng::Node* bride = uiNode("tool/tool1/nv");
+    eng::Node* groom = uiNode("tool/tool1/nan");
+    if (bride == nullptr || groom == nullptr) return;
     if (button->getName() == "nan") {
         ButtonLayer::getInstance()->setNextVisible(true);
         bride->setVisible(true);
@@ -53,9 +53,8 @@ void ZhuangBanToolView::onToolClick(eng::Touch*) {
 void ZhuangBanToolView::addYiDong(const std::string& who) {
     auto* stage = dynamic_cast<ZhuangBanView*>(getParent());
     if (stage == nullptr) return;
-    eng::Node* figures = stage->getUINode();
-    eng::Node* arriving = figures->getChildByName(who);
-    eng::Node* leaving = figures->getChildByName(who == "nv" ? "nan" : "nv");
+    eng::Node* arriving = stage->uiNode(who);
+    eng::Node* leaving = stage->uiNode(who == "nv" ? "nan" : "nv");
     if (arriving == nullptr || leaving == nullptr) return;
     clearEvent(true);
 

@@ -43,7 +43,7 @@ void ZhuangBanView::onRun() {
     addZhuangBanCouple(false);
 
     ButtonLayer::getInstance()->setNextVisible(false);
-    layout->getChildByName("nan")->setVisible(false);
+    if (eng::Node* groom = uiNode("nan")) groom->setVisible(false);
 }
 
 void ZhuangBanView::addList(ZHUANGBAN_LIST list) {

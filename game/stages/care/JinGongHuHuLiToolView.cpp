@@ -59,7 +59,7 @@ struct Work {
 // Every child of `group` passes `done`; an empty group counts as done.
 template <typename Done>
 bool all(eng::Node* group, Done done) {
-    for (eng::Node* child : group->getChildren())
+    for (eng::Node* child : BaseView::childrenOf(group))
         if (!done(child)) return false;
     return true;
 }
@@ -73,7 +73,7 @@ void fallAway(eng::Node* node) {
 // --- what each move does ---
 
 void pluckHair(const Work& w) {
-    for (eng::Node* hair : w.target("banshen/zamei")->getChildren()) {
+    for (eng::Node* hair : BaseView::childrenOf(w.target("banshen/zamei"))) {
         if (hair->getOpacity() != kApplied || !BaseView::getIsClickNodeRect(hair, w.point, kTweezersReach)) continue;
         SoundManager::getInstance()->playEffect("cvb_2/jiameimao.mp3");
         fallAway(hair);
@@ -88,7 +88,7 @@ void pluckHair(const Work& w) {
 }
 
 void layFoam(const Work& w) {
-    for (eng::Node* patch : w.target("banshen/ximiannai")->getChildren()) {
+    for (eng::Node* patch : BaseView::childrenOf(w.target("banshen/ximiannai"))) {
         if (patch->getOpacity() != kEmpty || !BaseView::getIsClickNode(patch, w.point)) continue;
         SoundManager::getInstance()->playTimeEffect("shua.mp3", 0.3f);
         patch->setOpacity(kApplied);
@@ -99,20 +99,20 @@ void layFoam(const Work& w) {
 }
 
 void rinseFoam(const Work& w) {
-    for (eng::Node* patch : w.target("banshen/ximiannai")->getChildren())
+    for (eng::Node* patch : BaseView::childrenOf(w.target("banshen/ximiannai")))
         if (patch->getOpacity() == kApplied && BaseView::getIsClickNode(patch, w.point)) fallAway(patch);
 }
 
 void layMask(const Work& w) {
     eng::Node* mask = w.target("banshen/mianmo");
-    if (mask->getOpacity() != kEmpty || !BaseView::getIsClickNode(mask, w.point)) return;
+    if (mask == nullptr || mask->getOpacity() != kEmpty || !BaseView::getIsClickNode(mask, w.point)) return;
     w.ghost()->setVisible(false);
     mask->setOpacity(kApplied);
     ParManager::getInstance()->addWanChengParticle(mask, true);
 }
 
 void laySlices(const Work& w) {
-    for (eng::Node* slice : w.target("banshen/shuiguopian")->getChildren()) {
+    for (eng::Node* slice : BaseView::childrenOf(w.target("banshen/shuiguopian"))) {
         if (slice->getOpacity() != kEmpty || !BaseView::getIsClickNode(slice, w.point)) continue;
         w.ghost()->setVisible(false);
         slice->setOpacity(kApplied);
@@ -122,7 +122,7 @@ void laySlices(const Work& w) {
 
 void rubCream(const Work& w) {
     eng::Node* glow = w.target("banshen/face_liang");
-    if (glow->getOpacity() == kApplied || !BaseView::getIsClickNode(glow, w.point)) return;
+    if (glow == nullptr || glow->getOpacity() == kApplied || !BaseView::getIsClickNode(glow, w.point)) return;
     if (glow->getOpacity() < kCreamLast) {
         glow->setOpacity(glow->getOpacity() + kCreamStep);
         return;
@@ -138,8 +138,10 @@ void sprayPerfume(JinGongHuLiView& care) {
         JinGongHuLiView::kDesignHeight);
     care.getUINode()->addChild(animation);
     auto puff = [animation] {
-        if (eng::ParticleSystem* scent =
-                ParManager::getInstance()->addParticle("cvb_2/particle_xshui.plist", animation->getChildByName("xiangshui")))
+        eng::Node* bottle = eng::requireNodeByPath(animation, "xiangshui");
+        if (eng::ParticleSystem* scent = bottle != nullptr ? ParManager::getInstance()->addParticle(
+                                                                 "cvb_2/particle_xshui.plist", bottle)
+                                                           : nullptr)
             scent->setRotation(-30);
         SoundManager::getInstance()->playEffect("cvb_2/xiangshui.mp3");
     };
@@ -180,7 +182,8 @@ void releaseShower(const Work& w) {
 }
 
 void releaseMask(const Work& w) {
-    if (w.target("banshen/mianmo")->getOpacity() == kApplied)
+    eng::Node* mask = w.target("banshen/mianmo");
+    if (mask != nullptr && mask->getOpacity() == kApplied)
         w.finish(43);
     else
         w.care.decodeZhaYan(false);
@@ -193,7 +196,8 @@ void releaseSlices(const Work& w) {
 
 void releaseCream(const Work& w) {
     w.care.decodeZhaYan(false);
-    if (w.target("banshen/face_liang")->getOpacity() == kApplied) w.finish(48);
+    eng::Node* glow = w.target("banshen/face_liang");
+    if (glow != nullptr && glow->getOpacity() == kApplied) w.finish(48);
 }
 
 void releasePerfume(const Work& w) {
@@ -278,7 +282,7 @@ bool pickerOpen(JinGongHuLiView& care) {
 JinGongHuLiView* JinGongHuHuLiToolView::careView() { return dynamic_cast<JinGongHuLiView*>(getParent()); }
 
 eng::Node* JinGongHuHuLiToolView::getTool(const std::string& group, const std::string& name) {
-    return eng::findNodeByPath(getUINode(), "tool/" + group + "/" + name);
+    return uiNode("tool/" + group + "/" + name);
 }
 
 void JinGongHuHuLiToolView::onRun() {
@@ -294,7 +298,8 @@ void JinGongHuHuLiToolView::onRun() {
 
 bool JinGongHuHuLiToolView::decodeStep_DuiGou() {
     if (step == 47) {
-        getUINode()->getChildByName("tool")->runAction(eng::MoveTo::create(kPageSlide, eng::Vec2(-kPageWidth, 0)));
+        if (eng::Node* pages = uiNode("tool"))
+            pages->runAction(eng::MoveTo::create(kPageSlide, eng::Vec2(-kPageWidth, 0)));
         return true;
     }
     const CareTool* finished = toolOfStep(step - 1);

@@ -4,7 +4,6 @@
 #include "engine/base/Create.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ParManager.h"
@@ -54,7 +53,9 @@ void setPicture(eng::Node* node, const std::string& file) {
 
 }  // namespace
 
-eng::Node* JinGongHuLiView::ui(const std::string& path) { return eng::findNodeByPath(getUINode(), path); }
+eng::Node* JinGongHuLiView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void JinGongHuLiView::after(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -73,12 +74,12 @@ void JinGongHuLiView::onRun() {
     addChild(toolView);
     toolView->setVisible(false);
 
-    ui("banshen/face_liang")->setOpacity(kEmpty);
-    ui("banshen/mianmo")->setOpacity(kEmpty);
+    for (const char* empty : {"banshen/face_liang", "banshen/mianmo"})
+        if (eng::Node* node = ui(empty)) node->setOpacity(kEmpty);
     for (const char* frame : {"banshen/mianmo1", "banshen/mianmo2", "banshen/mianmo3", "quanshen"})
-        ui(frame)->setVisible(false);
-    for (eng::Node* slice : ui("banshen/shuiguopian")->getChildren()) slice->setOpacity(kEmpty);
-    for (eng::Node* patch : ui("banshen/ximiannai")->getChildren()) patch->setOpacity(kEmpty);
+        if (eng::Node* node = ui(frame)) node->setVisible(false);
+    for (eng::Node* slice : childrenOf(ui("banshen/shuiguopian"))) slice->setOpacity(kEmpty);
+    for (eng::Node* patch : childrenOf(ui("banshen/ximiannai"))) patch->setOpacity(kEmpty);
 
     addZhaYan();
     after(kDialogueDelay, [this] { changeStep(38); });
@@ -88,13 +89,14 @@ void JinGongHuLiView::onRun() {
 
 void JinGongHuLiView::addZhaYan() {
     eng::Node* eyelids = ui("banshen/yanpi");
+    if (eyelids == nullptr) return;
     eyelids->runAction(eng::Sequence::create(
         eng::CallFunc::create([this, eyelids] { eyelids->setVisible(!eyesOpen); }), eng::DelayTime::create(kBlinkOpen),
         eng::Show::create(), eng::DelayTime::create(kBlinkShut), eng::CallFunc::create([this] { addZhaYan(); })));
 }
 
 void JinGongHuLiView::decodeZhaYan(bool shut) {
-    ui("banshen/yanpi")->setVisible(shut);
+    if (eng::Node* eyelids = ui("banshen/yanpi")) eyelids->setVisible(shut);
     eyesOpen = !shut;
 }
 
@@ -117,17 +119,17 @@ void JinGongHuLiView::runStepWork() {
             toolView->addComeAction(TOOL_COME_DOWN, true);
             break;
         case 41:
-            ui("banshen/zangwu")->setVisible(false);
+            if (eng::Node* dirt = ui("banshen/zangwu")) dirt->setVisible(false);
             break;
         case 44:
             after(kSpotsDelay, [this] {
-                ui("banshen/queban")->setVisible(false);
-                ui("banshen/heiyanquan")->setVisible(false);
+                for (const char* blemish : {"banshen/queban", "banshen/heiyanquan"})
+                    if (eng::Node* node = ui(blemish)) node->setVisible(false);
                 changeStep(45);
             });
             break;
         case 45:
-            for (eng::Node* slice : ui("banshen/shuiguopian")->getChildren())
+            for (eng::Node* slice : childrenOf(ui("banshen/shuiguopian")))
                 HeadManager::getInstance()->addGuideHead(slice, HEAD_BOTTOM_LEFT);
             break;
         case 46:
@@ -136,8 +138,8 @@ void JinGongHuLiView::runStepWork() {
         case 50:
             EffectManager::getInstance()->addZhuanChang();
             after(kFullBodyDelay, [this] {
-                ui("banshen")->setVisible(false);
-                ui("quanshen")->setVisible(true);
+                if (eng::Node* half = ui("banshen")) half->setVisible(false);
+                if (eng::Node* whole = ui("quanshen")) whole->setVisible(true);
             });
             break;
         case 51:
@@ -161,7 +163,7 @@ bool JinGongHuLiView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2& at = touch->getLocation();
     eng::Node* claimed = nullptr;
     if (step == 45) {
-        for (eng::Node* slice : ui("banshen/shuiguopian")->getChildren()) {
+        for (eng::Node* slice : childrenOf(ui("banshen/shuiguopian"))) {
             if (slice->getOpacity() == kApplied && getIsClickNode(slice, at)) {
                 claimed = slice;
                 break;
@@ -169,7 +171,7 @@ bool JinGongHuLiView::onTouchBegan(eng::Touch* touch, eng::Event*) {
         }
     } else if (step == 46) {
         eng::Node* mask = ui("banshen/mianmo");
-        if (mask->getOpacity() == kApplied && getIsClickNode(mask, at)) claimed = mask;
+        if (mask != nullptr && mask->getOpacity() == kApplied && getIsClickNode(mask, at)) claimed = mask;
     }
     if (claimed == nullptr) return false;
     HeadManager::getInstance()->removeGuideHead(claimed);
@@ -186,7 +188,7 @@ void JinGongHuLiView::onTouchEnded(eng::Touch*, eng::Event*) {
     if (tapped->getParent() == slices) {
         tapped->runAction(eng::Spawn::create(eng::MoveBy::create(kSliceFall, eng::Vec2(0, -kSliceDrop)),
                                              eng::FadeTo::create(kSliceFall, 0)));
-        for (eng::Node* slice : slices->getChildren())
+        for (eng::Node* slice : childrenOf(slices))
             if (slice->getOpacity() == kApplied) return;
         changeStep(46);
     } else if (tapped->getName() == "mianmo") {
@@ -197,10 +199,12 @@ void JinGongHuLiView::onTouchEnded(eng::Touch*, eng::Event*) {
 void JinGongHuLiView::peelMask() {
     eng::Node* mask = ui("banshen/mianmo");
     eng::Node* frames[] = {ui("banshen/mianmo1"), ui("banshen/mianmo2"), ui("banshen/mianmo3")};
+    if (mask == nullptr) return;
     mask->setVisible(false);
     auto frame = [frames](int shown) {
         return eng::CallFunc::create([frames, shown] {
-            for (int i = 0; i < 3; ++i) frames[i]->setVisible(i == shown);
+            for (int i = 0; i < 3; ++i)
+                if (frames[i] != nullptr) frames[i]->setVisible(i == shown);
         });
     };
     mask->runAction(eng::Sequence::create(frame(0), eng::DelayTime::create(kPeelFrame), frame(1),
@@ -217,15 +221,15 @@ void JinGongHuLiView::peelMask() {
 void JinGongHuLiView::addTouFa() {
     const std::string n = std::to_string(DataManager::getInstance()->getZhuangBanTouFa());
     const bool ownBack = n == "3" || n == "4";
-    ui("banshen/toufa_moren")->setVisible(false);
-    ui("banshen/toufa_moren_hou")->setVisible(false);
+    for (const char* plain : {"banshen/toufa_moren", "banshen/toufa_moren_hou"})
+        if (eng::Node* node = ui(plain)) node->setVisible(false);
     eng::Node* hair = ui("banshen/toufa");
     setPicture(hair, "cvb_2/cvb_st/cvb_toufa" + n + ".png");
     setPicture(ui("banshen/toufa_hou"), ownBack ? "cvb_2/cvb_st/cvb_toufahou" + n + ".png" : "cvb_2/cvb_st/cvb_toufa0.png");
     setPicture(ui("quanshen/toufa"), "cvb_2/cvb_quanshen/cvb_tf" + n + ".png");
     setPicture(ui("quanshen/toufa_hou"),
                ownBack ? "cvb_2/cvb_quanshen/cvb_tfhou" + n + ".png" : "cvb_2/cvb_quanshen/cvb_tf0.png");
-    ParManager::getInstance()->addHuanZhuangParticle(hair, false);
+    if (hair != nullptr) ParManager::getInstance()->addHuanZhuangParticle(hair, false);
 }
 
 void JinGongHuLiView::addYiFu() {
@@ -233,7 +237,7 @@ void JinGongHuLiView::addYiFu() {
     eng::Node* outfit = ui("quanshen/yifu");
     setPicture(outfit, "cvb_2/cvb_quanshen/cvb_yifushang" + n + ".png");
     setPicture(ui("quanshen/yifu_hou"), "cvb_2/cvb_quanshen/cvb_yifu" + n + ".png");
-    ParManager::getInstance()->addHuanZhuangParticle(outfit, true);
+    if (outfit != nullptr) ParManager::getInstance()->addHuanZhuangParticle(outfit, true);
 }
 
 }  // namespace game

@@ -42,7 +42,8 @@ public:
     // The outfit stored in the shared game data, on the full-body picture.
     void addYiFu();
 
-    // A node of the UI layout by path, "banshen/zamei" for example; null when there is none.
+    // A node of the UI layout by path, "banshen/zamei" for example; a missing one warns (uiNode)
+    // and gives null.
     eng::Node* ui(const std::string& path);
 
     bool eyesOpen = true;                      // false: the eyelids stay shown

@@ -16,7 +16,7 @@ void JinGongHuLiYiFuView::onRun() {
                                                          JinGongHuLiView::kDesignWidth, JinGongHuLiView::kDesignHeight);
     setUINode(layout);
     addChild(layout);
-    layout->getChildByName("sure")->setVisible(false);
+    if (eng::Node* sure = uiNode("sure")) sure->setVisible(false);
 }
 
 bool JinGongHuLiYiFuView::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -37,8 +37,8 @@ void JinGongHuLiYiFuView::onTouchEnded(eng::Touch*, eng::Event*) {
     auto* care = dynamic_cast<JinGongHuLiView*>(getParent());
     if (tapped == nullptr || care == nullptr) return;
     if (tapped->getName() == "yifu") {
-        eng::Node* sure = getUINode()->getChildByName("sure");
-        if (!sure->isVisible()) {
+        eng::Node* sure = uiNode("sure");
+        if (sure != nullptr && !sure->isVisible()) {
             sure->setVisible(true);
             ParManager::getInstance()->addChuXianParticle(sure);
         }

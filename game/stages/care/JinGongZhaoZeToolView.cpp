@@ -25,7 +25,7 @@ void JinGongZhaoZeToolView::onRun() {
 
 void JinGongZhaoZeToolView::addShouJi(SHOUJI_TYPE kind) {
     for (int k = SHOUJI_HUA; k <= SHOUJI_CAO; ++k)
-        if (eng::Node* group = getUINode()->getChildByName(shouJiName(k))) group->setVisible(k == kind);
+        if (eng::Node* group = uiNode(shouJiName(k))) group->setVisible(k == kind);
     setPosition(belowTheWindow());
     runAction(eng::EaseBackOut::create(eng::MoveTo::create(kSlideTime, eng::Vec2())));
 }

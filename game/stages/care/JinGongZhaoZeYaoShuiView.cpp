@@ -36,14 +36,16 @@ void JinGongZhaoZeYaoShuiView::onRun() {
                                                                SCALE_SMALL, true, kDesignWidth, kDesignHeight);
     setUINode(layout);
     addChild(layout);
-    layout->getChildByName("ren")->setVisible(false);
+    if (eng::Node* ren = uiNode("ren")) ren->setVisible(false);
     runAction(eng::Sequence::create(eng::DelayTime::create(kRenDelay), eng::CallFunc::create([this] { addRen(); })));
     SoundManager::getInstance()->playEffect("kaishi.mp3");
 }
 
 void JinGongZhaoZeYaoShuiView::addRen() {
-    getUINode()->getChildByName("bg")->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kShrink, 0)));
-    eng::Node* ren = getUINode()->getChildByName("ren");
+    if (eng::Node* bg = uiNode("bg"))
+        bg->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kShrink, 0)));
+    eng::Node* ren = uiNode("ren");
+    if (ren == nullptr) return;
     const eng::Vec2 home = ren->getPosition();
     ren->setPositionX(-kDesignWidth);
     ren->runAction(eng::Sequence::create(eng::DelayTime::create(kRenWait), eng::Show::create(),
@@ -53,7 +55,8 @@ void JinGongZhaoZeYaoShuiView::addRen() {
 }
 
 void JinGongZhaoZeYaoShuiView::addYaoShui() {
-    eng::Node* potion = getUINode()->getChildByName("yaoshui");
+    eng::Node* potion = uiNode("yaoshui");
+    if (potion == nullptr) return;
     potion->runAction(eng::Sequence::create(eng::RotateTo::create(kHalfTurn, 180), eng::RotateTo::create(kHalfTurn, 360)));
     potion->runAction(eng::Sequence::create(
         eng::ScaleTo::create(kPotionShrink, kPotionScale),

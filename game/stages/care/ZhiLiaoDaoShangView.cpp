@@ -10,7 +10,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ParManager.h"
 #include "game/frame/ReaderManager.h"
@@ -66,7 +65,7 @@ const WoundTool* toolAt(GAME_STEP step) {
 }  // namespace
 
 eng::Node* ZhiLiaoDaoShangView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
+    return uiNode(path);
 }
 
 // --- build ---
@@ -78,9 +77,9 @@ void ZhiLiaoDaoShangView::onRun() {
                                          ZhiLiaoView::kDesignWidth, ZhiLiaoView::kDesignHeight);
     setUINode(layout);
     addChild(layout);
-    for (eng::Node* tool : ui("tool")->getChildren()) tool->setVisible(false);
-    ui("fenghe")->setOpacity(1);
-    ui("shabu")->setOpacity(1);
+    for (eng::Node* tool : childrenOf(ui("tool"))) tool->setVisible(false);
+    if (eng::Node* stitches = ui("fenghe")) stitches->setOpacity(1);
+    if (eng::Node* dressing = ui("shabu")) dressing->setOpacity(1);
     changeStep(17);
 }
 
@@ -89,10 +88,11 @@ void ZhiLiaoDaoShangView::onRun() {
 void ZhiLiaoDaoShangView::decodeStep() {
     switch (step) {
         case 17:
-            EffectManager::getInstance()->addToolEffect(ui("tool/xiaodushui"));
+            if (eng::Node* swab = ui("tool/xiaodushui")) EffectManager::getInstance()->addToolEffect(swab);
             break;
         case 18: {
             eng::Node* needle = ui("tool/zhen");
+            if (needle == nullptr) break;
             SoundManager::getInstance()->playAddTool();
             const eng::Vec2 home = needle->getPosition();
             needle->setVisible(true);
@@ -102,7 +102,7 @@ void ZhiLiaoDaoShangView::decodeStep() {
         }
         case 19: {
             SoundManager::getInstance()->playLoopEffect(kSewingSound);
-            ui("fenghe")->runAction(eng::FadeTo::create(kSewing, 255));
+            if (eng::Node* stitches = ui("fenghe")) stitches->runAction(eng::FadeTo::create(kSewing, 255));
             eng::Node* sewing = ReaderManager::getActionNodeFromStudio(
                 "cvb_csb/1_daoshang_zhen_animate.csb", ALIGN_NONE, SCALE_NONE, false,
                 ZhiLiaoView::kDesignWidth, ZhiLiaoView::kDesignHeight);
@@ -117,13 +117,13 @@ void ZhiLiaoDaoShangView::decodeStep() {
             break;
         }
         case 20:
-            EffectManager::getInstance()->addToolEffect(ui("tool/shabu"));
+            if (eng::Node* gauze = ui("tool/shabu")) EffectManager::getInstance()->addToolEffect(gauze);
             break;
         case 21: {
-            ui("shangkou")->setVisible(false);
-            ui("fenghe")->setVisible(false);
-            ui("shangkou_qian")->setVisible(false);
+            for (const char* layer : {"shangkou", "fenghe", "shangkou_qian"})
+                if (eng::Node* wound = ui(layer)) wound->setVisible(false);
             eng::Node* dressing = ui("shabu");
+            if (dressing == nullptr) break;
             dressing->runAction(eng::Sequence::create(
                 eng::DelayTime::create(2.0),
                 eng::Spawn::create(eng::FadeTo::create(1.0, 0), eng::MoveBy::create(1.0, eng::Vec2(0, -100))),
@@ -138,7 +138,7 @@ void ZhiLiaoDaoShangView::decodeStep() {
 void ZhiLiaoDaoShangView::close() {
     auto* stage = dynamic_cast<ZhiLiaoView*>(getParent());
     if (stage == nullptr) return;
-    if (eng::Node* wound = eng::findNodeByPath(stage->getUINode(), "daoshang")) wound->setVisible(false);
+    if (eng::Node* wound = stage->uiNode("daoshang")) wound->setVisible(false);
     stage->removeSUINode(this, ADD_UI_WHOLE, [stage] { stage->changeStep(22); });
 }
 
@@ -176,7 +176,7 @@ void ZhiLiaoDaoShangView::onTouchMoved(eng::Touch* touch, eng::Event*) {
             node->setOpacity(0);
             HeadManager::getInstance()->removeGuideHead();
             changeStep(19);
-        } else if (tool->step == 20 && target->getOpacity() < kDressingOpen &&
+        } else if (tool->step == 20 && target != nullptr && target->getOpacity() < kDressingOpen &&
                    getIsClickNode(target, point)) {
             getDropingView()->setVisible(false);
             target->setOpacity(255);
@@ -192,10 +192,11 @@ void ZhiLiaoDaoShangView::onTouchEnded(eng::Touch* touch, eng::Event*) {
     HeadManager::getInstance()->removeGuideHead();
     // The task is the dragged tool's, whatever the step is by now.
     if (const WoundTool* tool = toolFor(node)) {
-        if (tool->step == 17 && ui("shangkou")->getOpacity() == 0) {
+        eng::Node* target = ui(tool->target);
+        if (tool->step == 17 && target != nullptr && target->getOpacity() == 0) {
             node->setOpacity(0);
             changeStep(18);
-        } else if (tool->step == 20 && ui("shabu")->getOpacity() == 255) {
+        } else if (tool->step == 20 && target != nullptr && target->getOpacity() == 255) {
             node->setOpacity(0);
             changeStep(21);
         }

@@ -27,7 +27,8 @@ public:
 private:
     // Hides the stage's wound and hands back to the stage once the pop-up has shrunk.
     void close();
-    // The named node of the UI layout; a slash joins a name to a child's name.
+    // The named node of the UI layout; a slash joins a name to a child's name. A missing one
+    // warns (uiNode) and gives null.
     eng::Node* ui(const std::string& path);
 };
 

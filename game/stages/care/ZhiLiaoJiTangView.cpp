@@ -16,7 +16,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ReaderManager.h"
 #include "game/frame/SoundManager.h"
@@ -106,19 +105,20 @@ bool pours(const Ingredient& ingredient) {
 
 // The ingredient's work once it has reached its target in the close-up `view`.
 void deliver(ZhiLiaoJiTangView* view, const Ingredient& ingredient) {
-    auto ui = [view](const std::string& path) { return eng::findNodeByPath(view->getUINode(), path); };
+    auto ui = [view](const std::string& path) { return view->uiNode(path); };
     switch (ingredient.work) {
         case Work::Drop:
             SoundManager::getInstance()->playEffect(ingredient.sound);
             for (const char* name : ingredient.layers) {
                 if (name == nullptr) continue;
                 eng::Node* layer = ui(std::string("tang/") + name);
+                if (layer == nullptr) continue;
                 layer->setOpacity(255);
                 layer->runAction(eng::JumpBy::create(0.5, eng::Vec2(), 100, 1));
             }
             break;
         case Work::Light:
-            ui("huo")->setVisible(true);
+            if (eng::Node* fire = ui("huo")) fire->setVisible(true);
             break;
         case Work::Grow:
         case Work::Fade: {
@@ -138,6 +138,7 @@ void deliver(ZhiLiaoJiTangView* view, const Ingredient& ingredient) {
             pouring->runAction(
                 eng::Sequence::create(eng::DelayTime::create(kPouring), eng::CallFunc::create(poured)));
             eng::Node* layer = ui(std::string("tang/") + ingredient.layers[0]);
+            if (layer == nullptr) break;
             if (ingredient.work == Work::Grow) {
                 layer->setOpacity(255);
                 layer->setScaleY(0);
@@ -153,7 +154,7 @@ void deliver(ZhiLiaoJiTangView* view, const Ingredient& ingredient) {
 }  // namespace
 
 eng::Node* ZhiLiaoJiTangView::ui(const std::string& path) {
-    return eng::findNodeByPath(getUINode(), path);
+    return uiNode(path);
 }
 
 // --- build ---
@@ -165,11 +166,10 @@ void ZhiLiaoJiTangView::onRun() {
                                          ZhiLiaoView::kDesignWidth, ZhiLiaoView::kDesignHeight);
     setUINode(layout);
     addChild(layout);
-    ui("wan")->setVisible(false);
-    ui("wan/tang")->setVisible(false);
-    ui("huo")->setVisible(false);
-    for (eng::Node* layer : ui("tang")->getChildren()) layer->setOpacity(1);
-    for (eng::Node* ingredient : ui("tool")->getChildren()) ingredient->setVisible(false);
+    for (const char* hidden : {"wan", "wan/tang", "huo"})
+        if (eng::Node* node = ui(hidden)) node->setVisible(false);
+    for (eng::Node* layer : childrenOf(ui("tang"))) layer->setOpacity(1);
+    for (eng::Node* ingredient : childrenOf(ui("tool"))) ingredient->setVisible(false);
     changeStep(23);
 }
 
@@ -177,18 +177,21 @@ void ZhiLiaoJiTangView::onRun() {
 
 void ZhiLiaoJiTangView::decodeStep() {
     if (const Ingredient* next = ingredientAt(step)) {
-        EffectManager::getInstance()->addToolEffect(ui(std::string("tool/") + next->name));
+        if (eng::Node* tool = ui(std::string("tool/") + next->name))
+            EffectManager::getInstance()->addToolEffect(tool);
         return;
     }
     switch (step) {
         case 30: {
             eng::Node* soup = ui("tang/tang_hao");
+            if (soup == nullptr) break;
             soup->runAction(eng::Sequence::create(eng::FadeTo::create(kCooking, 255),
                                                   eng::CallFunc::create([this] { changeStep(31); })));
             break;
         }
         case 31: {
             eng::Node* bowl = ui("wan");
+            if (bowl == nullptr) break;
             const eng::Vec2 home = bowl->getPosition();
             bowl->setVisible(true);
             bowl->setPositionX(home.x - kBowlTravel);
@@ -197,12 +200,13 @@ void ZhiLiaoJiTangView::decodeStep() {
             break;
         }
         case 32: {
-            for (eng::Node* layer : ui("tang")->getChildren())
+            for (eng::Node* layer : childrenOf(ui("tang")))
                 layer->runAction(eng::FadeTo::create(kServing, 0));
-            eng::Node* served = ui("wan/tang");
-            served->setVisible(true);
-            served->setOpacity(0);
-            served->runAction(eng::FadeTo::create(kServing, 255));
+            if (eng::Node* served = ui("wan/tang")) {
+                served->setVisible(true);
+                served->setOpacity(0);
+                served->runAction(eng::FadeTo::create(kServing, 255));
+            }
             runAction(eng::Sequence::create(eng::DelayTime::create(kServing),
                                             eng::CallFunc::create([this] { close(); })));
             break;

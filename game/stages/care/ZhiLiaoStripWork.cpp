@@ -17,11 +17,11 @@ ZhiLiaoView* stageOf(eng::Node* strip) {
 }
 
 eng::Node* stripTool(eng::Node* uiNode, const std::string& name) {
-    return uiNode != nullptr ? eng::findNodeByPath(uiNode, "tool/tool1/" + name) : nullptr;
+    return uiNode != nullptr ? eng::requireNodeByPath(uiNode, "tool/tool1/" + name) : nullptr;
 }
 
 void tintTools(eng::Node* uiNode, const eng::Color3B& color) {
-    eng::Node* group = uiNode != nullptr ? eng::findNodeByPath(uiNode, "tool/tool1") : nullptr;
+    eng::Node* group = uiNode != nullptr ? eng::requireNodeByPath(uiNode, "tool/tool1") : nullptr;
     if (group == nullptr) return;
     for (eng::Node* tool : group->getChildren()) tool->setColor(color);
 }

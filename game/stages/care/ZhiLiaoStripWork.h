@@ -22,7 +22,7 @@ namespace zhiliao {
 
 // The treatment stage holding the strip; null when the strip sits elsewhere.
 ZhiLiaoView* stageOf(eng::Node* strip);
-// The tool named `name` in the strip's group "tool"/"tool1"; null when there is none.
+// The tool named `name` in the strip's group "tool"/"tool1"; a missing one warns and gives null.
 eng::Node* stripTool(eng::Node* uiNode, const std::string& name);
 // Tints every tool of the strip.
 void tintTools(eng::Node* uiNode, const eng::Color3B& color);

@@ -2,7 +2,6 @@
 
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ParManager.h"
 #include "game/frame/ReaderManager.h"
@@ -82,7 +81,7 @@ bool ZhiLiaoTool2View::onToolDropBegan(eng::Touch* touch) {
     if (tool == nullptr || tool->step != step || stage == nullptr) return false;
     setDropNode(getClickNode());
     onDropBegin(touch, tool->ghost, true, 0, tool->scale, false);
-    eng::Node* spots = eng::findNodeByPath(stage->getUINode(), tool->group);
+    eng::Node* spots = stage->uiNode(tool->group);
     zhiliao::guideChildren(spots, [tool](eng::Node* spot) {
         const uint8_t opacity = spot->getOpacity();
         if (tool->step == 6) return opacity != 0;
@@ -98,7 +97,7 @@ void ZhiLiaoTool2View::onToolDropMoved(eng::Touch* touch) {
     ZhiLiaoView* stage = zhiliao::stageOf(this);
     if (tool != nullptr && stage != nullptr) {
         const eng::Vec2 point = zhiliao::workingPoint(this, touch, tool->fx, tool->fy);
-        eng::Node* spots = eng::findNodeByPath(stage->getUINode(), tool->group);
+        eng::Node* spots = stage->uiNode(tool->group);
         int hits = 0;
         if (spots != nullptr) {
             for (eng::Node* spot : spots->getChildren()) {
@@ -132,7 +131,7 @@ void ZhiLiaoTool2View::onToolDropEnded(eng::Touch* touch) {
     const CleaningTool* tool = toolFor(getDropNode());
     ZhiLiaoView* stage = zhiliao::stageOf(this);
     if (tool != nullptr && stage != nullptr) {
-        eng::Node* spots = eng::findNodeByPath(stage->getUINode(), tool->group);
+        eng::Node* spots = stage->uiNode(tool->group);
         if (zhiliao::allChildren(spots, [tool](eng::Node* spot) { return spotDone(*tool, spot); }))
             stage->changeStep(tool->next);
     }

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ParManager.h"
 #include "game/frame/ReaderManager.h"
@@ -114,7 +113,6 @@ bool ZhiLiaoToolView::onToolDropBegan(eng::Touch* touch) {
     const CareTool* tool = toolFor(toolNode);
     ZhiLiaoView* stage = zhiliao::stageOf(this);
     if (tool == nullptr || tool->step != step || stage == nullptr) return false;
-    eng::Node* stageUi = stage->getUINode();
     setDropNode(toolNode);
     onDropBegin(touch, tool->ghost, tool->staysVisible, tool->rotation, tool->scale, false);
     if (tool->ownAnchor) getDropingView()->setAnchorPoint(tool->anchor);
@@ -122,14 +120,16 @@ bool ZhiLiaoToolView::onToolDropBegan(eng::Touch* touch) {
         toolNode->stopAllActions();
         toolNode->setRotation(0);
     }
-    eng::Node* target = eng::findNodeByPath(stageUi, tool->target);
+    eng::Node* target = stage->uiNode(tool->target);
     if (tool->step == 3) {
         zhiliao::guideChildren(target, [](eng::Node* piece) { return piece->isVisible(); });
-        eng::Node* plate = stageUi->getChildByName("panzi");
-        plate->stopAllActions();
-        plate->setVisible(true);
-        plate->setPosition(stage->panziPosition + eng::Vec2(kPlateTravel, 0));
-        plate->runAction(eng::EaseBackOut::create(eng::MoveTo::create(kPlateSlide, stage->panziPosition)));
+        if (eng::Node* plate = stage->uiNode("panzi")) {
+            plate->stopAllActions();
+            plate->setVisible(true);
+            plate->setPosition(stage->panziPosition + eng::Vec2(kPlateTravel, 0));
+            plate->runAction(
+                eng::EaseBackOut::create(eng::MoveTo::create(kPlateSlide, stage->panziPosition)));
+        }
     } else if (target != nullptr) {
         HeadManager::getInstance()->addGuideHead(target, HEAD_BOTTOM_LEFT);
     }
@@ -144,16 +144,16 @@ void ZhiLiaoToolView::onToolDropMoved(eng::Touch* touch) {
         onDropMove(touch);
         return;
     }
-    eng::Node* stageUi = stage->getUINode();
     const eng::Vec2 point = zhiliao::workingPoint(this, touch, tool->fx, tool->fy);
     if (tool->step == 3) {
         moveTweezers(touch, point);
         onDropMove(touch);
         return;
     }
-    eng::Node* target = eng::findNodeByPath(stageUi, tool->target);
+    eng::Node* target = stage->uiNode(tool->target);
     bool hit = getIsClickNode(target, point);
-    if (hit && tool->step == 33) hit = stageUi->getChildByName("wan")->getOpacity() != 255;
+    eng::Node* bowl = tool->step == 33 ? stage->uiNode("wan") : nullptr;
+    if (hit && tool->step == 33) hit = bowl != nullptr && bowl->getOpacity() != 255;
     if (hit) {
         getDropingView()->setVisible(false);
         HeadManager::getInstance()->removeGuideHead();
@@ -177,7 +177,6 @@ void ZhiLiaoToolView::onToolDropMoved(eng::Touch* touch) {
                 break;
             case 33: {
                 SoundManager::getInstance()->playEffect("cvb_1/hetang.mp3");
-                eng::Node* bowl = stageUi->getChildByName("wan");
                 bowl->setOpacity(255);
                 if (eng::Node* soup = bowl->getChildByName("tang")) soup->runAction(eng::FadeTo::create(2.0, 0));
                 bowl->runAction(eng::Sequence::create(eng::DelayTime::create(2.0), eng::ScaleTo::create(1.0, 0),
@@ -186,8 +185,8 @@ void ZhiLiaoToolView::onToolDropMoved(eng::Touch* touch) {
                 break;
             }
             case 34: {
-                eng::Node* clothes = eng::findNodeByPath(stageUi, "wangzi/yifu");
-                eng::findNodeByPath(stageUi, "wangzi/yifu_jiu")->setVisible(false);
+                eng::Node* clothes = target;
+                if (eng::Node* old = stage->uiNode("wangzi/yifu_jiu")) old->setVisible(false);
                 clothes->setOpacity(255);
                 ParManager::getInstance()->addHuanZhuangParticle(clothes, true);
                 break;
@@ -201,11 +200,10 @@ void ZhiLiaoToolView::onToolDropMoved(eng::Touch* touch) {
 
 void ZhiLiaoToolView::moveTweezers(eng::Touch*, const eng::Vec2& point) {
     ZhiLiaoView* stage = zhiliao::stageOf(this);
-    eng::Node* stageUi = stage->getUINode();
-    eng::Node* pieces = stageUi->getChildByName("zawu");
+    eng::Node* pieces = stage->uiNode("zawu");
     eng::Sprite* ghost = getDropingView();
     if (ghost->getChildren().empty()) {
-        for (eng::Node* piece : pieces->getChildren()) {
+        for (eng::Node* piece : childrenOf(pieces)) {
             if (!getIsClickNode(piece, point)) continue;
             SoundManager::getInstance()->playEffect("cvb_1/niezi.mp3");
             HeadManager::getInstance()->removeGuideHead(piece);
@@ -218,7 +216,7 @@ void ZhiLiaoToolView::moveTweezers(eng::Touch*, const eng::Vec2& point) {
         }
         return;
     }
-    eng::Node* plate = stageUi->getChildByName("panzi");
+    eng::Node* plate = stage->uiNode("panzi");
     if (!getIsClickNode(plate, point)) return;
     SoundManager::getInstance()->playEffect("cvb_1/fangrupanzi.mp3");
     auto* held = dynamic_cast<eng::Sprite*>(ghost->getChildren().front());
@@ -231,7 +229,7 @@ void ZhiLiaoToolView::moveTweezers(eng::Touch*, const eng::Vec2& point) {
     placed->runAction(eng::JumpBy::create(0.5, eng::Vec2(), 100, 1));
     ghost->setTexture(kTweezersOpen);
     ghost->removeAllChildren();
-    for (eng::Node* piece : pieces->getChildren()) {
+    for (eng::Node* piece : childrenOf(pieces)) {
         if (piece->getOpacity() != 0) continue;
         piece->setOpacity(255);
         piece->setVisible(false);
@@ -240,14 +238,15 @@ void ZhiLiaoToolView::moveTweezers(eng::Touch*, const eng::Vec2& point) {
 
 void ZhiLiaoToolView::endTweezers() {
     ZhiLiaoView* stage = zhiliao::stageOf(this);
-    eng::Node* stageUi = stage->getUINode();
-    eng::Node* plate = stageUi->getChildByName("panzi");
-    plate->stopAllActions();
-    plate->runAction(eng::Sequence::create(
-        eng::EaseBackIn::create(eng::MoveTo::create(kPlateSlide, stage->panziPosition + eng::Vec2(kPlateTravel, 0))),
-        eng::Hide::create()));
-    eng::Node* pieces = stageUi->getChildByName("zawu");
-    for (eng::Node* piece : pieces->getChildren())
+    if (eng::Node* plate = stage->uiNode("panzi")) {
+        plate->stopAllActions();
+        plate->runAction(
+            eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(
+                                      kPlateSlide, stage->panziPosition + eng::Vec2(kPlateTravel, 0))),
+                                  eng::Hide::create()));
+    }
+    eng::Node* pieces = stage->uiNode("zawu");
+    for (eng::Node* piece : childrenOf(pieces))
         if (piece->getOpacity() == 0) piece->setOpacity(255);
     if (zhiliao::allChildren(pieces, [](eng::Node* piece) { return !piece->isVisible(); })) stage->changeStep(4);
 }
@@ -259,14 +258,15 @@ void ZhiLiaoToolView::onToolDropEnded(eng::Touch* touch) {
     const CareTool* tool = toolFor(getDropNode());
     ZhiLiaoView* stage = zhiliao::stageOf(this);
     if (tool != nullptr && stage != nullptr) {
-        eng::Node* stageUi = stage->getUINode();
         const bool ghostHidden = getDropingView() != nullptr && !getDropingView()->isVisible();
         switch (tool->step) {
             case 3:
                 endTweezers();
                 break;
             case 10:
-                if (stageUi->getChildByName("jingyoudeng")->getOpacity() == 255) stage->changeStep(11);
+                if (eng::Node* lamp = stage->uiNode("jingyoudeng");
+                    lamp != nullptr && lamp->getOpacity() == 255)
+                    stage->changeStep(11);
                 break;
             case 22:
                 if (ghostHidden) getDropNode()->setColor(kGrey);

@@ -35,7 +35,9 @@ eng::FiniteTimeAction* after(double seconds, std::function<void()> work) {
 
 }  // namespace
 
-eng::Node* ZhiLiaoView::ui(const std::string& path) { return eng::findNodeByPath(getUINode(), path); }
+eng::Node* ZhiLiaoView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void ZhiLiaoView::changeStepAfter(double seconds, GAME_STEP value) {
     runAction(after(seconds, [this, value] { changeStep(value); }));
@@ -67,14 +69,14 @@ void ZhiLiaoView::onRun() {
 
     ButtonLayer::getInstance()->setNextVisible(false);
 
-    ui("wangzi/face/meimao_kaixin")->setVisible(false);
-    ui("wangzi/face/zui_kaixin")->setVisible(false);
-    ui("wangzi/yifu")->setOpacity(1);
-    for (eng::Node* patch : ui("yaoshui")->getChildren()) patch->setOpacity(1);
-    for (eng::Node* plaster : ui("chuangketie")->getChildren()) plaster->setOpacity(1);
+    if (eng::Node* brow = ui("wangzi/face/meimao_kaixin")) brow->setVisible(false);
+    if (eng::Node* mouth = ui("wangzi/face/zui_kaixin")) mouth->setVisible(false);
+    if (eng::Node* clothes = ui("wangzi/yifu")) clothes->setOpacity(1);
+    for (eng::Node* patch : childrenOf(ui("yaoshui"))) patch->setOpacity(1);
+    for (eng::Node* plaster : childrenOf(ui("chuangketie"))) plaster->setOpacity(1);
 
     eng::Random& random = eng::Engine::getInstance().getRandom();
-    for (eng::Node* butterfly : ui("hudie")->getChildren()) {
+    for (eng::Node* butterfly : childrenOf(ui("hudie"))) {
         const int r = random.next() % 3;
         const eng::Vec2 at = butterfly->getPosition();
         eng::Vec2 a = at + eng::Vec2(0, kDriftStep);
@@ -89,16 +91,18 @@ void ZhiLiaoView::onRun() {
             eng::Sequence::create(eng::MoveTo::create(kDriftLeg, a), eng::MoveTo::create(kDriftLeg, b))));
     }
 
-    eng::Node* lamp = ui("jingyoudeng");
-    lamp->setOpacity(1);
-    if (eng::Node* shadow = getYingZi(lamp)) shadow->setOpacity(1);
-    if (!lamp->getChildren().empty()) lamp->getChildren().front()->setVisible(false);
+    if (eng::Node* lamp = ui("jingyoudeng")) {
+        lamp->setOpacity(1);
+        if (eng::Node* shadow = getYingZi(lamp)) shadow->setOpacity(1);
+        if (!lamp->getChildren().empty()) lamp->getChildren().front()->setVisible(false);
+    }
 
-    ui("hudie")->setVisible(false);
-    eng::Node* plate = ui("panzi");
-    plate->setVisible(false);
-    panziPosition = plate->getPosition();
-    ui("wan")->setOpacity(1);
+    if (eng::Node* butterflies = ui("hudie")) butterflies->setVisible(false);
+    if (eng::Node* plate = ui("panzi")) {
+        plate->setVisible(false);
+        panziPosition = plate->getPosition();
+    }
+    if (eng::Node* bowl = ui("wan")) bowl->setOpacity(1);
 
     changeStep(2);
 }
@@ -125,9 +129,10 @@ void ZhiLiaoView::runStepWork() {
             break;
         case 9: {
             tool2View->addExitAction(TOOL_EXIT_DOWN, true);
-            for (eng::Node* scratch : ui("shangkou")->getChildren()) scratch->runAction(eng::FadeTo::create(2.0, 0));
-            for (eng::Node* patch : ui("yaoshui")->getChildren()) patch->runAction(eng::FadeTo::create(2.0, 0));
-            for (eng::Node* plaster : ui("chuangketie")->getChildren())
+            for (eng::Node* scratch : childrenOf(ui("shangkou")))
+                scratch->runAction(eng::FadeTo::create(2.0, 0));
+            for (eng::Node* patch : childrenOf(ui("yaoshui"))) patch->runAction(eng::FadeTo::create(2.0, 0));
+            for (eng::Node* plaster : childrenOf(ui("chuangketie")))
                 plaster->runAction(eng::Sequence::create(
                     eng::DelayTime::create(2.0),
                     eng::Spawn::create(eng::FadeTo::create(1.0, 0), eng::MoveBy::create(1.0, eng::Vec2(0, -100)))));
@@ -139,6 +144,7 @@ void ZhiLiaoView::runStepWork() {
             break;
         case 12: {
             eng::Node* butterflies = ui("hudie");
+            if (butterflies == nullptr) break;
             butterflies->setVisible(true);
             butterflies->setOpacity(0);
             butterflies->runAction(eng::FadeTo::create(0.5, 255));
@@ -150,19 +156,19 @@ void ZhiLiaoView::runStepWork() {
             changeStepAfter(2.0, 14);
             break;
         case 14:
-            ui("hudie")->runAction(eng::FadeTo::create(1.0, 0));
-            ui("wangzi/face/meimao_tongku")->setVisible(false);
-            ui("wangzi/face/zui_tongku")->setVisible(false);
-            ui("wangzi/face/meimao_kaixin")->setVisible(true);
-            ui("wangzi/face/zui_kaixin")->setVisible(true);
-            EffectManager::getInstance()->addZhaYan(ui("wangzi/face/yanpi"));
+            if (eng::Node* butterflies = ui("hudie")) butterflies->runAction(eng::FadeTo::create(1.0, 0));
+            for (const char* face : {"wangzi/face/meimao_tongku", "wangzi/face/zui_tongku"})
+                if (eng::Node* part = ui(face)) part->setVisible(false);
+            for (const char* face : {"wangzi/face/meimao_kaixin", "wangzi/face/zui_kaixin"})
+                if (eng::Node* part = ui(face)) part->setVisible(true);
+            if (eng::Node* eyelid = ui("wangzi/face/yanpi")) EffectManager::getInstance()->addZhaYan(eyelid);
             changeStepAfter(1.0, 15);
             break;
         case 16:
             if (!isCloseUpOpen()) addSUINode(eng::create<ZhiLiaoDaoShangView>(), ADD_UI_WHOLE);
             break;
         case 34:
-            EffectManager::getInstance()->addZhaYan(ui("wangzi/face/yanpi"));
+            if (eng::Node* eyelid = ui("wangzi/face/yanpi")) EffectManager::getInstance()->addZhaYan(eyelid);
             break;
         case 35:
             runAction(after(2.0, [this] {
@@ -183,7 +189,7 @@ void ZhiLiaoView::runStepWork() {
 
 bool ZhiLiaoView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (step != 12) return false;
-    for (eng::Node* butterfly : ui("hudie")->getChildren()) {
+    for (eng::Node* butterfly : childrenOf(ui("hudie"))) {
         if (!getIsClickNodeRect(butterfly, touch->getLocation(), kButterflyCatch)) continue;
         if (butterfly->getOpacity() != 255) continue;
         HeadManager::getInstance()->removeMoveHead();
@@ -219,7 +225,7 @@ void ZhiLiaoView::onTouchMoved(eng::Touch* touch, eng::Event*) {
 void ZhiLiaoView::onTouchEnded(eng::Touch* touch, eng::Event*) {
     if (getDropNode() == nullptr) return;
     bool anyLeft = false;
-    for (eng::Node* butterfly : ui("hudie")->getChildren()) anyLeft = anyLeft || butterfly->getOpacity() == 255;
+    for (eng::Node* butterfly : childrenOf(ui("hudie"))) anyLeft = anyLeft || butterfly->getOpacity() == 255;
     if (!anyLeft) changeStep(13);
     onDropEnd(touch);
 }

@@ -40,7 +40,8 @@ private:
     void runStepWork();
     // `value` becomes the step `seconds` from now, unless the view is gone or stopped by then.
     void changeStepAfter(double seconds, GAME_STEP value);
-    // The named node of the UI layout; a slash joins a name to a child's name.
+    // The named node of the UI layout; a slash joins a name to a child's name. A missing one
+    // warns (uiNode) and gives null.
     eng::Node* ui(const std::string& path);
 };
 

@@ -4,6 +4,7 @@
 #include "engine/base/Create.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
+#include "engine/scene/NodePath.h"
 #include "game/frame/ButtonLayer.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/LanguageManager.h"
@@ -44,7 +45,9 @@ const Level kLevels[] = {
 
 }  // namespace
 
-eng::Node* TiaoZhanGuanKaView::child(const char* name) { return getUINode()->getChildByName(name); }
+eng::Node* TiaoZhanGuanKaView::child(const char* name) {
+    return uiNode(name);
+}
 
 void TiaoZhanGuanKaView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -59,10 +62,10 @@ void TiaoZhanGuanKaView::onRun() {
     setUINode(layout);
     addChild(layout);
 
-    eng::Node* entries = child("guanka");
-    entries->setVisible(false);
-    for (eng::Node* entry : entries->getChildren()) entry->getChildByName("xin")->setVisible(false);
-    child("duihua")->setVisible(false);
+    if (eng::Node* entries = child("guanka")) entries->setVisible(false);
+    for (eng::Node* entry : childrenOf(child("guanka")))
+        if (eng::Node* heart = eng::requireNodeByPath(entry, "xin")) heart->setVisible(false);
+    if (eng::Node* bubble = child("duihua")) bubble->setVisible(false);
     runAfter(1.0, [this] { addDuiHua(); });
 }
 
@@ -70,7 +73,9 @@ void TiaoZhanGuanKaView::onRun() {
 
 void TiaoZhanGuanKaView::addDuiHua() {
     eng::Node* bubble = child("duihua");
-    if (auto* text = dynamic_cast<eng::Label*>(bubble->getChildren().front()))
+    if (bubble == nullptr) return;
+    eng::Node* first = bubble->getChildren().empty() ? nullptr : bubble->getChildren().front();
+    if (auto* text = dynamic_cast<eng::Label*>(first))
         text->setString(LanguageManager::getInstance()->getInfo("15"));
     const eng::Vec2 home = bubble->getPosition();
     bubble->setVisible(true);
@@ -81,12 +86,15 @@ void TiaoZhanGuanKaView::addDuiHua() {
 }
 
 void TiaoZhanGuanKaView::removeDuiHua() {
-    eng::Node* bubble = child("duihua");
-    bubble->setOpacity(kMoving);
-    bubble->runAction(eng::Sequence::create(
-        eng::EaseBackIn::create(eng::MoveTo::create(kSlideTime, bubble->getPosition() + eng::Vec2(kSlide, 0))),
-        eng::Hide::create()));
+    if (eng::Node* bubble = child("duihua")) {
+        bubble->setOpacity(kMoving);
+        bubble->runAction(
+            eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(
+                                      kSlideTime, bubble->getPosition() + eng::Vec2(kSlide, 0))),
+                                  eng::Hide::create()));
+    }
     eng::Node* entries = child("guanka");
+    if (entries == nullptr) return;
     entries->setVisible(true);
     entries->setOpacity(0);
     entries->runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::FadeTo::create(0.5, 255)));
@@ -96,13 +104,13 @@ void TiaoZhanGuanKaView::removeDuiHua() {
 
 bool TiaoZhanGuanKaView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     setClickNode(nullptr);
-    for (eng::Node* entry : child("guanka")->getChildren()) {
+    for (eng::Node* entry : childrenOf(child("guanka"))) {
         if (!getIsClickNode(entry, touch->getLocation())) continue;
         setClickNode(entry);
         return true;
     }
     eng::Node* bubble = child("duihua");
-    if (bubble->isVisible() && bubble->getOpacity() == kSettled) removeDuiHua();
+    if (bubble != nullptr && bubble->isVisible() && bubble->getOpacity() == kSettled) removeDuiHua();
     return false;
 }
 
@@ -142,8 +150,12 @@ void TiaoZhanGuanKaView::addWanCheng(const std::string& name) {
         runAfter(kLevelDelay, [this, name] {
             clearEvent(false);
             bool allDone = true;
-            for (eng::Node* entry : child("guanka")->getChildren()) {
-                eng::Node* heart = entry->getChildByName("xin");
+            for (eng::Node* entry : childrenOf(child("guanka"))) {
+                eng::Node* heart = eng::requireNodeByPath(entry, "xin");
+                if (heart == nullptr) {
+                    allDone = false;
+                    continue;
+                }
                 if (entry->getName() == name) {
                     heart->setVisible(true);
                     ParManager::getInstance()->addWanChengXiaoParticle(heart, true);

@@ -23,7 +23,6 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/EffectManager.h"
 #include "game/frame/ParManager.h"
@@ -79,7 +78,9 @@ bool isDot(const eng::Node* node) { return node->getName() == "dian"; }
 
 }  // namespace
 
-eng::Node* TiaoZhanHunShaView::ui(const std::string& path) { return eng::findNodeByPath(getUINode(), path); }
+eng::Node* TiaoZhanHunShaView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void TiaoZhanHunShaView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -102,9 +103,9 @@ void TiaoZhanHunShaView::onRun() {
     listView->setVisible(false);
 
     for (const char* hidden : {"tuzhi", "tuzhi/tuzhi", "tuzhi/shang", "tuzhi/xia", "jiazi", "nv/hunsha"})
-        ui(hidden)->setVisible(false);
-    ui("jiazi/chushi")->setOpacity(kEmpty);
-    ui("jiazi/caijian")->setOpacity(kEmpty);
+        if (eng::Node* node = ui(hidden)) node->setVisible(false);
+    for (const char* empty : {"jiazi/chushi", "jiazi/caijian"})
+        if (eng::Node* node = ui(empty)) node->setOpacity(kEmpty);
 
     addMoRenZhuangBan();
     runAfter(1.0, [this] { changeStep(52); });
@@ -136,14 +137,15 @@ void TiaoZhanHunShaView::decodeStep() {
             break;
         case 53: {
             eng::Node* sheet = ui("tuzhi");
+            if (sheet == nullptr) break;
             const eng::Vec2 home = sheet->getPosition();
             sheet->setVisible(true);
             sheet->setPositionX(kOffScreen);
-            sheet->runAction(eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kMoveTime, home)),
-                                                   eng::CallFunc::create([this] {
-                                                       EffectManager::getInstance()->playShake(ui("tuzhi/bi"));
-                                                       changeStep(54);
-                                                   })));
+            sheet->runAction(eng::Sequence::create(
+                eng::EaseBackOut::create(eng::MoveTo::create(kMoveTime, home)), eng::CallFunc::create([this] {
+                    if (eng::Node* pen = ui("tuzhi/bi")) EffectManager::getInstance()->playShake(pen);
+                    changeStep(54);
+                })));
             break;
         }
         case 54:
@@ -165,14 +167,16 @@ void TiaoZhanHunShaView::decodeStep() {
             break;
         case 59: {
             eng::Node* clamp = ui("jiazi");
+            if (clamp == nullptr) break;
             const eng::Vec2 home = clamp->getPosition();
             clamp->setVisible(true);
             clamp->setPositionX(-kOffScreen);
             clamp->runAction(eng::Sequence::create(
                 eng::EaseBackOut::create(eng::MoveTo::create(kMoveTime, home)), eng::CallFunc::create([this] {
-                    ui("tuzhi/shang")->setVisible(false);
-                    ui("tuzhi/xia")->setVisible(false);
+                    for (const char* half : {"tuzhi/shang", "tuzhi/xia"})
+                        if (eng::Node* node = ui(half)) node->setVisible(false);
                     eng::Node* pattern = ui("tuzhi/tuzhi");
+                    if (pattern == nullptr) return;
                     pattern->setVisible(true);
                     ParManager::getInstance()->addWanChengParticle(pattern, true);
                     HeadManager::getInstance()->addMoveHead(pattern, ui("jiazi/chushi"));
@@ -182,6 +186,7 @@ void TiaoZhanHunShaView::decodeStep() {
         case 60: {
             addDuiHua(5);
             eng::Node* sheet = ui("tuzhi");
+            if (sheet == nullptr) break;
             sheet->runAction(eng::Sequence::create(
                 eng::EaseBackIn::create(eng::MoveTo::create(kMoveTime, eng::Vec2(kOffScreen, sheet->getPositionY()))),
                 eng::Hide::create()));
@@ -202,15 +207,15 @@ void TiaoZhanHunShaView::decodeStep() {
             auto* king = eng::create<TiaoZhanHunShaDuiHuaView>();
             addChild(king);
             king->addGuoWang();
-            eng::Node* bride = ui("nv");
-            bride->runAction(eng::EaseBackOut::create(
-                eng::MoveTo::create(kMoveTime, eng::Vec2(kBrideAside, bride->getPositionY()))));
+            if (eng::Node* bride = ui("nv"))
+                bride->runAction(eng::EaseBackOut::create(
+                    eng::MoveTo::create(kMoveTime, eng::Vec2(kBrideAside, bride->getPositionY()))));
             break;
         }
         case 65: {
-            eng::Node* bride = ui("nv");
-            bride->runAction(
-                eng::EaseBackOut::create(eng::MoveTo::create(kMoveTime, eng::Vec2(kBrideHome, bride->getPositionY()))));
+            if (eng::Node* bride = ui("nv"))
+                bride->runAction(eng::EaseBackOut::create(
+                    eng::MoveTo::create(kMoveTime, eng::Vec2(kBrideHome, bride->getPositionY()))));
             runAfter(kEndDelay, [this] {
                 addChild(eng::create<StepEndView>());
                 onSaveHunSha();
@@ -234,6 +239,7 @@ eng::Node* TiaoZhanHunShaView::drawnHalf() {
 }
 
 void TiaoZhanHunShaView::showHalf(eng::Node* half) {
+    if (half == nullptr) return;
     half->setVisible(true);
     for (eng::Node* child : half->getChildren()) {
         if (!isDot(child)) {
@@ -248,7 +254,7 @@ void TiaoZhanHunShaView::showHalf(eng::Node* half) {
 }
 
 void TiaoZhanHunShaView::hideDots(eng::Node* half) {
-    for (eng::Node* child : half->getChildren())
+    for (eng::Node* child : childrenOf(half))
         if (isDot(child)) child->setVisible(false);
 }
 
@@ -288,7 +294,7 @@ bool TiaoZhanHunShaView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     }
     if (step == 63) {
         eng::Node* gown = ui("nv/hunsha");
-        for (eng::Node* sticker : gown->getChildren()) {
+        for (eng::Node* sticker : childrenOf(gown)) {
             if (!getIsClickNode(sticker, at)) continue;
             const eng::Size& box = gown->getContentSize();
             SelectOperateManager::getInstance()->addSelectOperate(sticker, 0, 0, box.width, box.height);
@@ -311,9 +317,10 @@ void TiaoZhanHunShaView::onTouchMoved(eng::Touch* touch, eng::Event*) {
     if (dragged == ui("tuzhi/tuzhi") &&
         getIsClickNodeRect(ui("jiazi/pos"), ghostPoint(ghost, at, kPatternCentre), kClampReach)) {
         ghost->setVisible(false);
-        eng::Node* held = ui("jiazi/chushi");
-        held->setOpacity(kDone);
-        ParManager::getInstance()->addWanChengParticle(held, true);
+        if (eng::Node* held = ui("jiazi/chushi")) {
+            held->setOpacity(kDone);
+            ParManager::getInstance()->addWanChengParticle(held, true);
+        }
         return;
     }
     onDropMove(touch);
@@ -343,37 +350,40 @@ void TiaoZhanHunShaView::onTouchEnded(eng::Touch* touch, eng::Event*) {
 // --- the cut ---
 
 void TiaoZhanHunShaView::runCut() {
-    ui("nv")->setVisible(false);
+    if (eng::Node* bride = ui("nv")) bride->setVisible(false);
     SoundManager::getInstance()->playLoopEffect("jiandao.mp3");
     eng::Node* scissors = ReaderManager::getActionNodeFromStudio("cvb_csb/3_hunsha_caijian_animate.csb", ALIGN_NONE,
                                                                  SCALE_NONE, true, kDesignWidth, kDesignHeight);
     scissors->setName(kScissors);
     getUINode()->addChild(scissors);
-    ui("jiazi/caijian")->runAction(eng::FadeTo::create(2.0, kDone));
+    if (eng::Node* piece = ui("jiazi/caijian")) piece->runAction(eng::FadeTo::create(2.0, kDone));
 
     runAfter(2.0, [this] {
         SoundManager::getInstance()->stopLoopEffect("jiandao.mp3");
-        ui("nv")->setVisible(true);
+        if (eng::Node* bride = ui("nv")) bride->setVisible(true);
         getUINode()->removeChildByName(kScissors);
-        ui("jiazi/chushi")->setVisible(false);
+        if (eng::Node* held = ui("jiazi/chushi")) held->setVisible(false);
         eng::Node* clamp = ui("jiazi");
         eng::Node* gown = ui("nv/hunsha");
+        eng::Node* piece = ui("jiazi/caijian");
+        if (clamp == nullptr || gown == nullptr || piece == nullptr) return;
         const eng::Vec2 place = clamp->convertToNodeSpace(gown->getParent()->convertToWorldSpace(gown->getPosition()));
-        ui("jiazi/caijian")->runAction(eng::MoveTo::create(kMoveTime, place));
+        piece->runAction(eng::MoveTo::create(kMoveTime, place));
     });
     runAfter(3.0, [this] {
-        ui("jiazi/caijian")->setVisible(false);
-        eng::Node* gown = ui("nv/hunsha");
-        gown->setVisible(true);
-        ParManager::getInstance()->addHuanZhuangParticle(gown, true);
-        ui("nv/yifu")->setVisible(false);
-        ui("nv/yifu_hou")->setVisible(false);
-        eng::Node* clamp = ui("jiazi");
-        clamp->runAction(
-            eng::EaseBackIn::create(eng::MoveTo::create(kMoveTime, eng::Vec2(-kOffScreen, clamp->getPositionY()))));
+        if (eng::Node* piece = ui("jiazi/caijian")) piece->setVisible(false);
+        if (eng::Node* gown = ui("nv/hunsha")) {
+            gown->setVisible(true);
+            ParManager::getInstance()->addHuanZhuangParticle(gown, true);
+        }
+        for (const char* outfit : {"nv/yifu", "nv/yifu_hou"})
+            if (eng::Node* node = ui(outfit)) node->setVisible(false);
+        if (eng::Node* clamp = ui("jiazi"))
+            clamp->runAction(eng::EaseBackIn::create(
+                eng::MoveTo::create(kMoveTime, eng::Vec2(-kOffScreen, clamp->getPositionY()))));
     });
     runAfter(4.0, [this] {
-        ui("jiazi")->setVisible(false);
+        if (eng::Node* clamp = ui("jiazi")) clamp->setVisible(false);
         changeStep(62);
     });
 }
@@ -382,12 +392,14 @@ void TiaoZhanHunShaView::runCut() {
 
 void TiaoZhanHunShaView::addHunSha(int n) {
     eng::Node* gown = ui("nv/hunsha");
+    if (gown == nullptr) return;
     setPicture(gown, n == 0 ? "cvb_3_1/cvb_st/cvb_hunshamoren.png" : bride("cvb_hunsha", n));
     ParManager::getInstance()->addHuanZhuangParticle(gown, true);
 }
 
 void TiaoZhanHunShaView::addSticker(const std::string& file) {
     eng::Node* gown = ui("nv/hunsha");
+    if (gown == nullptr) return;
     eng::Sprite* sticker = eng::Sprite::create(file);
     const eng::Size& box = gown->getContentSize();
     sticker->setPosition(box.width / 2, box.height / 2);
@@ -405,12 +417,14 @@ void TiaoZhanHunShaView::addBaoShi(int n) {
 
 void TiaoZhanHunShaView::addShouTao(bool sparkle) {
     eng::Node* gloves = ui("nv/shoutao");
+    if (gloves == nullptr) return;
     setPicture(gloves, bride("cvb_shoutao", DataManager::getInstance()->getZhuangBanShouTao()));
     if (sparkle) ParManager::getInstance()->addHuanZhuangParticle(gloves, false);
 }
 
 void TiaoZhanHunShaView::addTouSha(bool sparkle) {
     eng::Node* veil = ui("nv/tousha");
+    if (veil == nullptr) return;
     setPicture(veil, bride("cvb_tousha", DataManager::getInstance()->getZhuangBanTouSha()));
     if (sparkle) ParManager::getInstance()->addHuanZhuangParticle(veil, false);
 }
@@ -423,6 +437,7 @@ void TiaoZhanHunShaView::addList(TIAOZHAN_LIST category) {
 
 void TiaoZhanHunShaView::onSaveHunSha() {
     eng::Node* gown = ui("nv/hunsha");
+    if (gown == nullptr) return;
     const eng::Size& window = eng::Engine::getInstance().getWinSize();
     eng::RenderTexture* snapshot =
         eng::RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));

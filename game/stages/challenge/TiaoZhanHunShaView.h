@@ -83,7 +83,8 @@ private:
     void addSticker(const std::string& file);
     // `work` runs `seconds` from now, as a delay on the view.
     void runAfter(double seconds, std::function<void()> work);
-    // The named node of the UI layout; a slash joins a name to a child's name.
+    // The named node of the UI layout; a slash joins a name to a child's name. A missing one
+    // warns (uiNode) and gives null.
     eng::Node* ui(const std::string& path);
 };
 

@@ -61,7 +61,9 @@ bool isRobber(const eng::Node* node) { return node->getName() == "qiangdao"; }
 
 }  // namespace
 
-eng::Node* TiaoZhanQiangDaoSheJianView::ui(const char* path) { return eng::findNodeByPath(getUINode(), path); }
+eng::Node* TiaoZhanQiangDaoSheJianView::ui(const char* path) {
+    return uiNode(path);
+}
 
 // --- build ---
 
@@ -72,7 +74,7 @@ void TiaoZhanQiangDaoSheJianView::onRun() {
     setUINode(layout);
     addChild(layout);
 
-    ui("jiezhi")->setVisible(false);
+    if (eng::Node* ring = ui("jiezhi")) ring->setVisible(false);
     addWuJian();
     addChuXian();
 }
@@ -80,16 +82,20 @@ void TiaoZhanQiangDaoSheJianView::onRun() {
 // --- the bow ---
 
 void TiaoZhanQiangDaoSheJianView::addWuJian() {
-    for (const char* shown : {"nu/nu_guan", "nu/lun_guan"}) ui(shown)->setVisible(true);
-    for (const char* hidden : {"nu/jian", "nu/nu_kai", "nu/lun_kai"}) ui(hidden)->setVisible(false);
+    for (const char* shown : {"nu/nu_guan", "nu/lun_guan"})
+        if (eng::Node* part = ui(shown)) part->setVisible(true);
+    for (const char* hidden : {"nu/jian", "nu/nu_kai", "nu/lun_kai"})
+        if (eng::Node* part = ui(hidden)) part->setVisible(false);
 }
 
 void TiaoZhanQiangDaoSheJianView::addZhuangJian() {
     SoundManager* sound = SoundManager::getInstance();
     sound->playEffect("cvb_3_2/lagong.mp3");
     sound->playEffect("cvb_3_2/shangtang.mp3");
-    for (const char* hidden : {"nu/nu_guan", "nu/lun_guan"}) ui(hidden)->setVisible(false);
-    for (const char* shown : {"nu/jian", "nu/nu_kai", "nu/lun_kai"}) ui(shown)->setVisible(true);
+    for (const char* hidden : {"nu/nu_guan", "nu/lun_guan"})
+        if (eng::Node* part = ui(hidden)) part->setVisible(false);
+    for (const char* shown : {"nu/jian", "nu/nu_kai", "nu/lun_kai"})
+        if (eng::Node* part = ui(shown)) part->setVisible(true);
     jianNum = kFullLoad;
     showCount();
 }
@@ -135,10 +141,11 @@ void TiaoZhanQiangDaoSheJianView::addSiWang() {
     for (eng::Node* child : getUINode()->getChildren())
         if (isRobber(child) && child->isVisible()) return;
     SoundManager::getInstance()->playEffect("kaishi.mp3");
-    ui("jiezhi")->setVisible(true);
-    eng::Node* ring = ui("jiezhi/jiezhi");
-    ring->setScale(0);
-    ring->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kRingGrowth, 1.f)));
+    if (eng::Node* frame = ui("jiezhi")) frame->setVisible(true);
+    if (eng::Node* ring = ui("jiezhi/jiezhi")) {
+        ring->setScale(0);
+        ring->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kRingGrowth, 1.f)));
+    }
     if (auto* level = dynamic_cast<TiaoZhanQiangDaoView*>(getParent()))
         level->runAction(eng::Sequence::create(eng::DelayTime::create(kRingGrowth + kRingWait),
                                                eng::CallFunc::create([level] {
@@ -165,18 +172,22 @@ void TiaoZhanQiangDaoSheJianView::addFaShe() {
 
     // The arrow leaves from where the loaded one lies on screen, in this view's own space (the
     // scene is raised while a banner shows).
-    auto* loaded = dynamic_cast<eng::Sprite*>(ui("nu/jian"));
+    eng::Node* bow = ui("nu");
+    eng::Node* nocked = ui("nu/jian");
+    if (bow == nullptr || nocked == nullptr) return;
+    auto* loaded = dynamic_cast<eng::Sprite*>(nocked);
     eng::Sprite* arrow =
         loaded != nullptr && loaded->getTexture() != nullptr ? eng::Sprite::createWithTexture(loaded->getTexture())
                                                              : eng::Sprite::create();
     if (arrow == nullptr) return;
     addChild(arrow);
-    const eng::Vec2 start = convertToNodeSpace(worldOf(ui("nu/jian")));
+    const eng::Vec2 start = convertToNodeSpace(worldOf(nocked));
     arrow->setPosition(start);
 
-    const float aim = ui("nu")->getRotation();
+    const float aim = bow->getRotation();
     if (eng::Node* robber = findTarget(aim)) {
-        const eng::Vec2 body = convertToNodeSpace(worldOf(robber->getChildByName("shenti")));
+        eng::Node* shenti = eng::requireNodeByPath(robber, "shenti");
+        const eng::Vec2 body = convertToNodeSpace(worldOf(shenti != nullptr ? shenti : robber));
         arrow->setRotation(static_cast<float>(std::atan2(body.x - start.x, body.y - start.y) * kDegrees));
         arrow->runAction(eng::Sequence::create(eng::MoveTo::create(kHitFlight, body),
                                                eng::CallFunc::create([this, arrow, robber] { onArrive(arrow, robber); })));
@@ -198,7 +209,7 @@ void TiaoZhanQiangDaoSheJianView::onArrive(eng::Node* arrow, eng::Node* robber) 
         bool dead = false;
         for (eng::Node* child : getUINode()->getChildren()) {
             if (child->getName() != "xuetiao" || child->getTag() != tag) continue;
-            if (auto* bar = dynamic_cast<eng::ProgressBar*>(child->getChildByName("bar"))) {
+            if (auto* bar = dynamic_cast<eng::ProgressBar*>(eng::requireNodeByPath(child, "bar"))) {
                 const float left = bar->getPercent() - kDamage;
                 bar->setPercent(std::max(left, 0.f));
                 dead = dead || left <= 0;
@@ -228,7 +239,7 @@ bool TiaoZhanQiangDaoSheJianView::onTouchBegan(eng::Touch* touch, eng::Event*) {
         return true;
     }
     if (jianNum >= 1) return false;
-    for (eng::Node* arrow : ui("nudai/jian")->getChildren()) {
+    for (eng::Node* arrow : childrenOf(ui("nudai/jian"))) {
         if (!getIsClickNode(arrow, at)) continue;
         HeadManager::getInstance()->removeMoveHead();
         setDropNode(arrow);
@@ -241,7 +252,7 @@ bool TiaoZhanQiangDaoSheJianView::onTouchBegan(eng::Touch* touch, eng::Event*) {
 void TiaoZhanQiangDaoSheJianView::onTouchMoved(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 at = touch->getLocation();
     eng::Node* bow = ui("nu");
-    if (getClickNode() == bow) {
+    if (bow != nullptr && getClickNode() == bow) {
         const eng::Vec2 pivot = worldOf(bow);
         if (at.y <= pivot.y) return;
         const float aim = static_cast<float>(std::atan((at.x - pivot.x) / (at.y - pivot.y)) * kDegrees);
@@ -265,7 +276,7 @@ void TiaoZhanQiangDaoSheJianView::onTouchMoved(eng::Touch* touch, eng::Event*) {
 }
 
 void TiaoZhanQiangDaoSheJianView::onTouchEnded(eng::Touch* touch, eng::Event*) {
-    if (getClickNode() == ui("nu")) {
+    if (getClickNode() != nullptr && getClickNode() == ui("nu")) {
         setClickNode(nullptr);
         if (jianNum < 1)
             SoundManager::getInstance()->playEffect("cvb_3_2/kongjian.mp3");

@@ -14,7 +14,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/EffectManager.h"
 #include "game/stages/challenge/TiaoZhanGuanKaView.h"
 #include "game/stages/challenge/TiaoZhanQiangDaoDuiHuaView.h"
@@ -52,7 +51,7 @@ void TiaoZhanQiangDaoView::replaceChildrenLater(std::function<eng::Node*()> next
 
 eng::Node* TiaoZhanQiangDaoView::ring() {
     auto* view = dynamic_cast<BaseView*>(getChildByName("zhuangshi"));
-    return view != nullptr && view->getUINode() != nullptr ? view->getUINode()->getChildByName("jiezhi") : nullptr;
+    return view != nullptr ? view->uiNode("jiezhi") : nullptr;
 }
 
 // --- build ---
@@ -79,8 +78,8 @@ void TiaoZhanQiangDaoView::decodeStep() {
         case 77: {
             auto* fight = dynamic_cast<BaseView*>(getChildByName("shejian"));
             if (fight == nullptr) break;
-            eng::Node* quiver = eng::findNodeByPath(fight->getUINode(), "nudai/jian");
-            eng::Node* bow = eng::findNodeByPath(fight->getUINode(), "nu");
+            eng::Node* quiver = fight->uiNode("nudai/jian");
+            eng::Node* bow = fight->uiNode("nu");
             if (quiver != nullptr && !quiver->getChildren().empty() && bow != nullptr)
                 HeadManager::getInstance()->addMoveHead(quiver->getChildren().front(), bow);
             break;

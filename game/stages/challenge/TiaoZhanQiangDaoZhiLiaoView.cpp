@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/ReaderManager.h"
 #include "game/stages/challenge/TiaoZhanQiangDaoView.h"
 #include "game/toolkit/HeadManager.h"
@@ -35,12 +34,17 @@ const eng::Vec2 kSwayPoints[3][2] = {
 
 }  // namespace
 
-eng::Node* TiaoZhanQiangDaoZhiLiaoView::ui(const char* path) { return eng::findNodeByPath(getUINode(), path); }
+eng::Node* TiaoZhanQiangDaoZhiLiaoView::ui(const char* path) {
+    return uiNode(path);
+}
 
-bool TiaoZhanQiangDaoZhiLiaoView::isRevealing() { return ui("jiezhi")->isVisible(); }
+bool TiaoZhanQiangDaoZhiLiaoView::isRevealing() {
+    eng::Node* ring = ui("jiezhi");
+    return ring != nullptr && ring->isVisible();
+}
 
 bool TiaoZhanQiangDaoZhiLiaoView::anyWoundOpen() {
-    for (eng::Node* wound : ui("shangkou")->getChildren())
+    for (eng::Node* wound : childrenOf(ui("shangkou")))
         if (wound->getOpacity() == kOpen) return true;
     return false;
 }
@@ -53,9 +57,9 @@ void TiaoZhanQiangDaoZhiLiaoView::onRun() {
                                                                SCALE_SMALL, true, 768, 1024);
     setUINode(layout);
     addChild(layout);
-    ui("jiezhi")->setVisible(false);
+    if (eng::Node* ring = ui("jiezhi")) ring->setVisible(false);
 
-    for (eng::Node* plaster : ui("hudie")->getChildren()) {
+    for (eng::Node* plaster : childrenOf(ui("hudie"))) {
         const eng::Vec2* points = kSwayPoints[eng::Engine::getInstance().getRandom().next() % 3];
         const eng::Vec2 home = plaster->getPosition();
         plaster->runAction(eng::RepeatForever::create(eng::Sequence::create(
@@ -64,7 +68,8 @@ void TiaoZhanQiangDaoZhiLiaoView::onRun() {
     runAction(eng::Sequence::create(eng::DelayTime::create(1.0), eng::CallFunc::create([this] {
                                         eng::Node* plasters = ui("hudie");
                                         eng::Node* wounds = ui("shangkou");
-                                        if (plasters->getChildren().empty() || wounds->getChildren().empty()) return;
+                                        if (childrenOf(plasters).empty() || childrenOf(wounds).empty())
+                                            return;
                                         HeadManager::getInstance()->addMoveHead(plasters->getChildren().front(),
                                                                                 wounds->getChildren().front());
                                     })));
@@ -74,7 +79,7 @@ void TiaoZhanQiangDaoZhiLiaoView::onRun() {
 
 bool TiaoZhanQiangDaoZhiLiaoView::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (isRevealing()) return false;
-    for (eng::Node* plaster : ui("hudie")->getChildren()) {
+    for (eng::Node* plaster : childrenOf(ui("hudie"))) {
         if (!getIsClickNodeRect(plaster, touch->getLocation(), kPickUp)) continue;
         HeadManager::getInstance()->removeMoveHead();
         setDropNode(plaster);
@@ -89,7 +94,7 @@ void TiaoZhanQiangDaoZhiLiaoView::onTouchMoved(eng::Touch* touch, eng::Event*) {
     eng::Sprite* ghost = getDropingView();
     if (plaster == nullptr || ghost == nullptr || !ghost->isVisible()) return;
     if (plaster->getParent() != nullptr && plaster->getParent()->getName() == "hudie") {
-        for (eng::Node* wound : ui("shangkou")->getChildren()) {
+        for (eng::Node* wound : childrenOf(ui("shangkou"))) {
             if (wound->getOpacity() != kOpen || !getIsClickNode(wound, touch->getLocation())) continue;
             wound->setOpacity(kCovered);
             ghost->setVisible(false);
@@ -113,16 +118,19 @@ void TiaoZhanQiangDaoZhiLiaoView::onTouchEnded(eng::Touch* touch, eng::Event*) {
 
 void TiaoZhanQiangDaoZhiLiaoView::addZhiLiaoAction() {
     if (isRevealing()) return;
-    for (eng::Node* wound : ui("shangkou")->getChildren()) wound->runAction(eng::FadeTo::create(kWoundFade, 0));
-    ui("jiezhi")->setVisible(true);
+    for (eng::Node* wound : childrenOf(ui("shangkou"))) wound->runAction(eng::FadeTo::create(kWoundFade, 0));
+    if (eng::Node* frame = ui("jiezhi")) frame->setVisible(true);
 
-    eng::Node* flash = ui("jiezhi/bg");
-    flash->setScale(0);
-    flash->runAction(eng::Sequence::create(
-        eng::DelayTime::create(kRingWait), eng::EaseBackOut::create(eng::ScaleTo::create(kRingPop, 1.f)),
-        eng::DelayTime::create(kFlashHold), eng::EaseBackIn::create(eng::ScaleTo::create(kRingPop, 0.f))));
+    if (eng::Node* flash = ui("jiezhi/bg")) {
+        flash->setScale(0);
+        flash->runAction(eng::Sequence::create(eng::DelayTime::create(kRingWait),
+                                               eng::EaseBackOut::create(eng::ScaleTo::create(kRingPop, 1.f)),
+                                               eng::DelayTime::create(kFlashHold),
+                                               eng::EaseBackIn::create(eng::ScaleTo::create(kRingPop, 0.f))));
+    }
 
     eng::Node* ring = ui("jiezhi/jiezhi");
+    if (ring == nullptr) return;
     ring->setScale(0);
     ring->runAction(eng::Sequence::create(eng::DelayTime::create(kRingWait),
                                           eng::EaseBackOut::create(eng::ScaleTo::create(kRingPop, 1.f)),

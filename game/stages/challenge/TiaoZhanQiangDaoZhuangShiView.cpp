@@ -7,7 +7,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/NodePath.h"
 #include "game/frame/ParManager.h"
 #include "game/frame/ReaderManager.h"
 #include "game/stages/challenge/TiaoZhanQiangDaoView.h"
@@ -34,13 +33,13 @@ void TiaoZhanQiangDaoZhuangShiView::onRun() {
         addChild(listView);
         listView->setVisible(false);
     }
-    eng::findNodeByPath(layout, "jiezhi/guang")->setVisible(false);
+    if (eng::Node* glow = uiNode("jiezhi/guang")) glow->setVisible(false);
 }
 
 // --- the parts ---
 
 void TiaoZhanQiangDaoZhuangShiView::setPart(const char* part, const char* prefix, int n) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(getUINode()->getChildByName("jiezhi")->getChildByName(part));
+    auto* sprite = dynamic_cast<eng::Sprite*>(uiNode(std::string("jiezhi/") + part));
     if (sprite == nullptr) return;
     sprite->setTexture(std::string(prefix) + std::to_string(n) + ".png");
     ParManager::getInstance()->addWanChengXiaoParticle(sprite, true);
@@ -67,13 +66,15 @@ void TiaoZhanQiangDaoZhuangShiView::addList(TIAOZHAN_LIST category) {
 void TiaoZhanQiangDaoZhuangShiView::addGuang() {
     if (toolView != nullptr) toolView->addExitAction(TOOL_EXIT_DOWN, true);
     if (listView != nullptr) listView->setListVisible(false);
-    eng::Node* ui = getUINode();
-    ui->getChildByName("bg")->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kGlowTime, 0.f)));
-    eng::Node* ring = ui->getChildByName("jiezhi");
-    eng::Node* glow = ring->getChildByName("guang");
-    glow->setVisible(true);
-    glow->setOpacity(0);
-    glow->runAction(eng::FadeTo::create(kGlowTime, 255));
+    if (eng::Node* bg = uiNode("bg"))
+        bg->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kGlowTime, 0.f)));
+    if (eng::Node* glow = uiNode("jiezhi/guang")) {
+        glow->setVisible(true);
+        glow->setOpacity(0);
+        glow->runAction(eng::FadeTo::create(kGlowTime, 255));
+    }
+    eng::Node* ring = uiNode("jiezhi");
+    if (ring == nullptr) return;
     ring->runAction(eng::Sequence::create(eng::DelayTime::create(kGlowTime), eng::CallFunc::create([this] {
                                               auto* level = dynamic_cast<TiaoZhanQiangDaoView*>(getParent());
                                               if (level != nullptr && level->step == 79) level->changeStep(80);

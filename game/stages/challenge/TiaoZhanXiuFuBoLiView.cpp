@@ -1,22 +1,22 @@
 #include "game/stages/challenge/TiaoZhanXiuFuBoLiView.h"
 
-#include "engine/scene/NodePath.h"
 #include "game/stages/challenge/TiaoZhanXiuFuView.h"
 
 namespace game {
 
 void TiaoZhanXiuFuBoLiView::onRun() {
     buildPinTu("cvb_csb/3_xiufu_boli.csb");
-    getUINode()->getChildByName("boli")->setOpacity(kEmpty);
+    if (eng::Node* place = uiNode("boli")) place->setOpacity(kEmpty);
 }
 
 eng::Node* TiaoZhanXiuFuBoLiView::pieceAt(const eng::Vec2& point) {
-    eng::Node* pane = eng::findNodeByPath(getUINode(), "tool/boli");
+    eng::Node* pane = uiNode("tool/boli");
     return getIsClickNode(pane, point) ? pane : nullptr;
 }
 
 std::vector<eng::Node*> TiaoZhanXiuFuBoLiView::placesFor(eng::Node*) {
-    return {getUINode()->getChildByName("boli")};
+    if (eng::Node* place = uiNode("boli")) return {place};
+    return {};
 }
 
 void TiaoZhanXiuFuBoLiView::onClosed(TiaoZhanXiuFuView* level) { level->decodeBoLi(); }

@@ -68,13 +68,13 @@ void forNamed(eng::Node* parent, const char* name, F&& work) {
 
 template <typename F>
 void guideEvery(eng::Node* group, F&& wanted) {
-    for (eng::Node* child : group->getChildren())
+    for (eng::Node* child : BaseView::childrenOf(group))
         if (wanted(child)) HeadManager::getInstance()->addGuideHead(child, HEAD_BOTTOM_LEFT);
 }
 
 template <typename F>
 bool noneOf(eng::Node* group, F&& still) {
-    for (eng::Node* child : group->getChildren())
+    for (eng::Node* child : BaseView::childrenOf(group))
         if (still(child)) return false;
     return true;
 }
@@ -125,7 +125,7 @@ void beginBroom(Drag& d) {
 }
 
 void sweepGlass(Drag& d) {
-    for (eng::Node* piece : d.level->ui("suiboli")->getChildren()) {
+    for (eng::Node* piece : BaseView::childrenOf(d.level->ui("suiboli"))) {
         if (piece->getOpacity() != kLying || !under(piece, d.point)) continue;
         SoundManager::getInstance()->playEffect("cvb_3_3/saodi.mp3");
         HeadManager::getInstance()->removeGuideHead(piece);
@@ -153,7 +153,7 @@ void beginShovel(Drag& d) {
 void carryStones(Drag& d) {
     eng::Node* stones = d.level->ui("shitou");
     if (d.ghost->getChildren().empty()) {
-        for (eng::Node* stone : stones->getChildren()) {
+        for (eng::Node* stone : BaseView::childrenOf(stones)) {
             if (!under(stone, d.point)) continue;
             SoundManager::getInstance()->playEffect("cvb_3_3/jiashitou.mp3");
             stone->setOpacity(kCarried);
@@ -177,7 +177,7 @@ void carryStones(Drag& d) {
     dumped->runAction(
         eng::Spawn::create(eng::JumpBy::create(0.5, eng::Vec2(), 100, 1), eng::ScaleTo::create(0.5, 0.6f)));
     const int kind = d.ghost->getChildren().front()->getTag();
-    for (eng::Node* stone : stones->getChildren())
+    for (eng::Node* stone : BaseView::childrenOf(stones))
         if (stone->getTag() == kind) stone->setVisible(false);
     d.ghost->removeAllChildren();
 }
@@ -186,7 +186,7 @@ void endShovel(Drag& d) {
     d.strip->addComeAction(TOOL_COME_DOWN, false);
     d.level->removeLaJiTong();
     eng::Node* stones = d.level->ui("shitou");
-    for (eng::Node* stone : stones->getChildren())
+    for (eng::Node* stone : BaseView::childrenOf(stones))
         if (stone->isVisible() && stone->getOpacity() <= kCarried) stone->setOpacity(kLying);
     if (noneOf(stones, [](eng::Node* stone) { return stone->isVisible(); })) d.level->changeStep(69);
 }
@@ -195,7 +195,7 @@ void endShovel(Drag& d) {
 
 template <typename Puzzle>
 void openSpot(Drag& d, const char* group) {
-    for (eng::Node* spot : d.level->ui(group)->getChildren()) {
+    for (eng::Node* spot : BaseView::childrenOf(d.level->ui(group))) {
         if (!BaseView::getIsClickNodeRect(spot, d.point, kSpotReach)) continue;
         HeadManager::getInstance()->removeGuideHead(spot);
         d.ghost->setVisible(false);
@@ -250,7 +250,7 @@ void water(Drag& d) {
     const int count = d.strip->count;
     const auto dirt = static_cast<uint8_t>(count >= TiaoZhanXiuFuToolView::kFull ? 0 : 255 - count);
     const auto leaves = static_cast<uint8_t>(std::min(count, 255));
-    d.level->getUIBgNode()->getChildByName("zang")->setOpacity(dirt);
+    if (eng::Node* mud = eng::requireNodeByPath(d.level->getUIBgNode(), "zang")) mud->setOpacity(dirt);
     forNamed(d.level->getUINode(), "shu_zang", [dirt](eng::Node* tree) { tree->setOpacity(dirt); });
     forNamed(d.level->getUINode(), "shu_xin", [leaves](eng::Node* tree) { tree->setOpacity(leaves); });
 }
@@ -325,11 +325,10 @@ TiaoZhanXiuFuView* TiaoZhanXiuFuToolView::getLevel() { return dynamic_cast<TiaoZ
 // --- following the level's step ---
 
 bool TiaoZhanXiuFuToolView::decodeStep_DuiGou() {
-    enablePending = true;
     for (const Tick& tick : kTicks) {
         if (tick.step != step) continue;
         if (tick.page != 0) {
-            if (eng::Node* pages = getUINode()->getChildByName("tool"))
+            if (eng::Node* pages = uiNode("tool"))
                 pages->runAction(eng::MoveTo::create(kPageTime, eng::Vec2(-kPage * (tick.page - 1), 0)));
         }
         if (eng::Node* tool = getTool(tick.tool)) EffectManager::getInstance()->addDuiGou(tool);
@@ -339,7 +338,6 @@ bool TiaoZhanXiuFuToolView::decodeStep_DuiGou() {
 }
 
 void TiaoZhanXiuFuToolView::decodeStep() {
-    enablePending = false;
     if (step == 71 || step == 72) count = 0;
     for (const GardenTool& entry : kTools) {
         if (entry.step != step) continue;
@@ -353,7 +351,7 @@ void TiaoZhanXiuFuToolView::decodeStep() {
 }
 
 void TiaoZhanXiuFuToolView::leaveForDrag() {
-    if (enablePending) decodeStep();
+    runPendingStep();
     addExitAction(TOOL_EXIT_DOWN, false);
 }
 

@@ -45,9 +45,6 @@ public:
 
     // The moves made with the seeds or the watering can since the level's step 71 or 72.
     int count = 0;
-
-private:
-    bool enablePending = false;  // between a step's tick pass and its enabling pass
 };
 
 }  // namespace game

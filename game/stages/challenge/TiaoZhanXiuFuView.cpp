@@ -19,7 +19,6 @@
 #include "engine/base/Create.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/NodePath.h"
 #include "engine/widgets/ProgressBar.h"
 #include "game/frame/ParManager.h"
 #include "game/frame/ReaderManager.h"
@@ -49,7 +48,9 @@ std::string numbered(const std::string& stem, int n) {
 
 }  // namespace
 
-eng::Node* TiaoZhanXiuFuView::ui(const std::string& path) { return eng::findNodeByPath(getUINode(), path); }
+eng::Node* TiaoZhanXiuFuView::ui(const std::string& path) {
+    return uiNode(path);
+}
 
 void TiaoZhanXiuFuView::runAfter(double seconds, std::function<void()> work) {
     runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(work))));
@@ -72,8 +73,8 @@ void TiaoZhanXiuFuView::onRun() {
 
     for (eng::Node* child : layout->getChildren())
         if (child->getName() == "shu_xin") child->setOpacity(0);
-    ui("jindutiao")->setVisible(false);
-    ui("lajitong")->setVisible(false);
+    for (const char* hidden : {"jindutiao", "lajitong"})
+        if (eng::Node* node = ui(hidden)) node->setVisible(false);
 
     runAfter(1.0, [this] { changeStep(66); });
 }
@@ -115,6 +116,7 @@ void TiaoZhanXiuFuView::decodeStep() {
 
 void TiaoZhanXiuFuView::addLaJiTong() {
     eng::Node* bin = ui("lajitong");
+    if (bin == nullptr) return;
     bin->setVisible(true);
     bin->stopAllActions();
     bin->setPositionX(-kOffScreen);
@@ -123,12 +125,14 @@ void TiaoZhanXiuFuView::addLaJiTong() {
 
 void TiaoZhanXiuFuView::removeLaJiTong() {
     eng::Node* bin = ui("lajitong");
+    if (bin == nullptr) return;
     bin->stopAllActions();
     bin->runAction(eng::EaseBackIn::create(eng::MoveTo::create(kSlideTime, eng::Vec2(-kOffScreen, 0))));
 }
 
 void TiaoZhanXiuFuView::addJinDu() {
     eng::Node* bar = ui("jindutiao");
+    if (bar == nullptr) return;
     bar->stopAllActions();
     bar->setVisible(true);
     bar->setScale(0);
@@ -137,6 +141,7 @@ void TiaoZhanXiuFuView::addJinDu() {
 
 void TiaoZhanXiuFuView::removeJinDu() {
     eng::Node* bar = ui("jindutiao");
+    if (bar == nullptr) return;
     bar->stopAllActions();
     bar->runAction(eng::EaseBackIn::create(eng::ScaleTo::create(kSlideTime, 0)));
 }
@@ -145,7 +150,7 @@ void TiaoZhanXiuFuView::removeJinDu() {
 
 bool TiaoZhanXiuFuView::mendSpots(const char* group) {
     bool allMended = true;
-    for (eng::Node* spot : ui(group)->getChildren()) {
+    for (eng::Node* spot : childrenOf(ui(group))) {
         if (spot->getOpacity() == kOpen) spot->setOpacity(0);
         allMended = allMended && spot->getOpacity() == 0;
     }
@@ -165,7 +170,7 @@ void TiaoZhanXiuFuView::decodeBoLi() {
 void TiaoZhanXiuFuView::decorate(const char* node, const std::string& file, bool sparkle) {
     eng::Node* target = ui(node);
     if (auto* sprite = dynamic_cast<eng::Sprite*>(target)) sprite->setTexture(file);
-    if (sparkle) ParManager::getInstance()->addHuanZhuangParticle(target, false);
+    if (sparkle && target != nullptr) ParManager::getInstance()->addHuanZhuangParticle(target, false);
 }
 
 void TiaoZhanXiuFuView::addYouXi(int n) {
@@ -186,6 +191,7 @@ void TiaoZhanXiuFuView::addPenQuan(int n) {
         return;
     }
     eng::Node* fountain = ui("penquan");
+    if (fountain == nullptr) return;
     if (auto* sprite = dynamic_cast<eng::Sprite*>(fountain)) sprite->setTexture(numbered("cvb_penquan", n));
     fountain->removeAllChildrenWithCleanup(true);
     ParManager::getInstance()->addHuanZhuangParticle(fountain, false);

@@ -62,7 +62,8 @@ public:
     // Forwards to the item list.
     void addList(TIAOZHAN_LIST category);
 
-    // The named node of the UI layout; a slash joins a name to a child's name.
+    // The named node of the UI layout; a slash joins a name to a child's name. A missing one
+    // warns (uiNode) and gives null.
     eng::Node* ui(const std::string& path);
 
     TiaoZhanXiuFuToolView* toolView = nullptr;  // child of the view

@@ -117,7 +117,10 @@ TEST_F(AudioEngineTest, JournalRecordsEveryCallWithItsTime) {
 TEST_F(AudioEngineTest, EffectIdsAreNonZeroAndDistinct) {
     std::set<int> ids;
     for (int i = 0; i < 50; ++i) ids.insert(audio().playEffect("click_btn.mp3", i % 2 == 0));
-    ids.insert(audio().playEffect("nowhere.mp3"));
+    {
+        eng::WarningCatcher quiet;  // its warning is checked in MissingFileIsJournaledAsMissing
+        ids.insert(audio().playEffect("nowhere.mp3"));
+    }
     EXPECT_EQ(ids.size(), 51u);
     EXPECT_EQ(ids.count(0), 0u);
     audio().stopAllEffects();
@@ -162,7 +165,9 @@ TEST_F(AudioEngineTest, SdlMixerPlaysByContentAndStops) {
 
     int a = audio().playEffect("click_btn.mp3", true);
     int b = audio().playEffect("click_btn.mp3", false);
+    eng::WarningCatcher caught;
     int c = audio().playEffect("nowhere.mp3", false);
+    EXPECT_EQ(caught.count("nowhere.mp3"), 1u);
     EXPECT_TRUE(sdl->isEffectPlaying(a));
     EXPECT_TRUE(sdl->isEffectPlaying(b));
     EXPECT_FALSE(sdl->isEffectPlaying(c));

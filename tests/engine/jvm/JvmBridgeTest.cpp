@@ -17,6 +17,7 @@
 #include "engine/core/Warning.h"
 #include "engine/java/JavaBridge.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Wait.h"
 
 using eng::JavaBridge;
 using eng::Journal;
@@ -73,16 +74,8 @@ protected:
     static JavaBridge& bridge() { return JavaBridge::getInstance(); }
     static std::string adView() { return JavaBridge::getInstance().javaClass("ADView"); }
 
-    // Steps frames until `done` or five seconds of real time passed.
-    template <typename F>
-    bool stepUntil(F done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            harness.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
+    // Steps frames until `done`: the Java part's reports come from its own thread in real time.
+    bool stepUntil(const std::function<bool()>& done) { return test::stepUntil(harness, done); }
 
     test::Harness harness;
     static std::string scratch, pictures, mailLog;
@@ -177,9 +170,8 @@ TEST_F(JvmBridgeTest, LoadedCallbackComesOnTheMainThreadThroughTheQueue) {
     ASSERT_TRUE(bridge().callStaticVoid(adView(), "addAdmobInterstitial", "()V"));
 
     // The Java part's timer thread calls back while no frame runs: the work waits in the queue.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (eng::Engine::getInstance().pendingTaskCount() == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test::waitUntil([] { return eng::Engine::getInstance().pendingTaskCount() != 0; }, test::kGenerousSeconds,
+                    std::chrono::milliseconds(5));
     ASSERT_EQ(eng::Engine::getInstance().pendingTaskCount(), 1u);
     EXPECT_EQ(runs.load(), 0);
     harness.step();
@@ -188,14 +180,17 @@ TEST_F(JvmBridgeTest, LoadedCallbackComesOnTheMainThreadThroughTheQueue) {
     EXPECT_EQ(Journal::getInstance().find("java-callback", "method", "onInterstialSuccess").size(), 1u);
 }
 
-// On a desktop no network banner ever loads, so the game's house banner stays up.
+// On a desktop no network banner ever loads, so the game's house banner stays up. The
+// Java part reports from one timer thread, in time order: once an interstitial asked for after
+// the banner has reported itself loaded, a banner report would have come before it.
 TEST_F(JvmBridgeTest, NoNetworkBannerEverLoads) {
     std::atomic<int> loaded{0};
+    bool interstitial = false;
     ASSERT_TRUE(bridge().setCallbackHandler("onBannerSuccess", [&] { ++loaded; }));
+    ASSERT_TRUE(bridge().setCallbackHandler("onInterstialSuccess", [&] { interstitial = true; }));
     ASSERT_TRUE(bridge().callStaticVoid(adView(), "showBanner", "()V"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    harness.step();
-    EXPECT_EQ(eng::Engine::getInstance().pendingTaskCount(), 0u);
+    ASSERT_TRUE(bridge().callStaticVoid(adView(), "addAdmobInterstitial", "()V"));
+    ASSERT_TRUE(stepUntil([&] { return interstitial; }));
     EXPECT_EQ(loaded.load(), 0);
 }
 
@@ -274,9 +269,7 @@ TEST_F(JvmBridgeTest, PicturesAreKeptAndMailedWithoutAShell) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("screenshot kept at " + path), std::string::npos) << out;
 
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!eng::FileUtils::readFile(mailLog) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test::waitUntil([] { return eng::FileUtils::readFile(mailLog).has_value(); });
     EXPECT_EQ(eng::FileUtils::readFile(mailLog).value_or("(no mail opener run)"),
               "--subject\nLunavelle\n--attach\n" + path + "\n");
     struct stat st {};

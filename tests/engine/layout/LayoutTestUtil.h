@@ -3,22 +3,17 @@
 // Shared by the layout tests: the generated asset root as FileUtils' root for the duration of
 // a test, and paths of the fixtures beside this file.
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestPaths.h"
 
 namespace layouttest {
 
-inline std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
 inline std::string fixture(const std::string& name) {
-    return env("LUNAVELLE_SOURCE_DIR") + "/tests/engine/layout/fixtures/" + name;
+    return test::sourceDir() + "/tests/engine/layout/fixtures/" + name;
 }
 
 class AssetRoot {
@@ -27,7 +22,7 @@ public:
         eng::FileUtils& f = eng::FileUtils::getInstance();
         _root = f.getDefaultRoot();
         _paths = f.getSearchPaths();
-        f.setDefaultRoot(env("LUNAVELLE_BUILD_DIR") + "/assets");
+        f.setDefaultRoot(test::buildDir() + "/assets");
         f.setSearchPaths({});
     }
     ~AssetRoot() {

@@ -14,9 +14,13 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/render/PictureDecode.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Wait.h"
 
 using eng::HttpClient;
 using eng::HttpResponse;
@@ -64,9 +68,10 @@ protected:
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
+        // Answers only when the test ends: a reply before that is the client giving up.
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(mutex);
-            wake.wait_for(lock, std::chrono::seconds(3), [this] { return stopping; });
+            wake.wait(lock, [this] { return stopping; });
             res.set_content("late", "text/plain");
         });
         server.Get("/size/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
@@ -84,13 +89,20 @@ protected:
                                                  return true;
                                              });
         });
+        server.Get("/picture/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+            const int side = std::stoi(req.matches[1]);
+            const std::string path = "/tmp/lunavelle-http-picture-" + std::to_string(::getpid()) + ".png";
+            eng::Image(side, side).saveToPNG(path);
+            res.set_content(eng::FileUtils::readFile(path).value_or(""), "image/png");
+            std::remove(path.c_str());
+        });
         // One request a connection, so no idle connection holds the server up when it stops.
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(server.is_running());
+        ASSERT_TRUE(test::waitUntil([this] { return server.is_running(); }, test::kGenerousSeconds,
+                                    std::chrono::milliseconds(2)));
     }
 
     void TearDown() override {
@@ -114,14 +126,9 @@ protected:
         };
     }
 
-    // Steps frames until `count` replies came or five seconds of real time passed.
+    // Steps frames until `count` replies came.
     bool waitFor(size_t count) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (replies.size() < count && std::chrono::steady_clock::now() < until) {
-            harness.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return replies.size() >= count;
+        return test::stepUntil(harness, [&] { return replies.size() >= count; });
     }
 
     test::Harness harness;
@@ -205,12 +212,11 @@ TEST_F(HttpClientTest, RefusedConnectionFails) {
     EXPECT_FALSE(replies[0].error.empty());
 }
 
+// The server never answers while the test runs, so any reply is the client's own time-out.
 TEST_F(HttpClientTest, SlowServerHitsTheTotalTimeout) {
     HttpClient::getInstance().setTimeout(0.3);
-    auto start = std::chrono::steady_clock::now();
     HttpClient::getInstance().get(url("/slow"), "slow", collect());
     ASSERT_TRUE(waitFor(1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(replies[0].success);
     EXPECT_EQ(replies[0].status, 0);
     EXPECT_NE(replies[0].error.find("imed out"), std::string::npos) << replies[0].error;
@@ -289,6 +295,38 @@ TEST_F(HttpClientTest, CancelAllDropsPendingCallbacks) {
     ASSERT_TRUE(waitFor(3));
     EXPECT_EQ(replies[2].tag, "second");
     EXPECT_TRUE(replies[2].success);
+}
+
+// A picture reply is decoded off the main thread before its callback, within the budget of its
+// request, and the replies that come after it wait for it.
+TEST_F(HttpClientTest, PictureRepliesAreDecodedBeforeTheirCallbackAndKeepTheirPlace) {
+    auto budget = std::make_shared<eng::PictureBudget>(2048u * 2048u * 4u);
+    auto getPicture = [&](int side, const std::string& tag) {
+        eng::HttpRequest request;
+        request.url = url("/picture/" + std::to_string(side));
+        request.tag = tag;
+        request.picture = true;
+        request.pictureBudget = budget;
+        HttpClient::getInstance().send(std::move(request), collect());
+    };
+    getPicture(2048, "big");
+    // Once the big picture's bytes are in, a small reply follows; its callback comes second.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Journal::getInstance().find("http", "phase", "reply").empty() && std::chrono::steady_clock::now() < until)
+        harness.step();
+    HttpClient::getInstance().get(url("/hello"), "hello", collect());
+    getPicture(64, "over the budget");
+    ASSERT_TRUE(waitFor(3));
+    EXPECT_EQ(replies[0].tag, "big");
+    EXPECT_EQ(replies[1].tag, "hello");
+    ASSERT_NE(replies[0].picture, nullptr);
+    EXPECT_EQ(replies[0].picture->getWidth(), 2048);
+    EXPECT_EQ(replies[1].picture, nullptr) << "only picture requests are decoded";
+    ASSERT_NE(replies[2].picture, nullptr);
+    EXPECT_TRUE(replies[2].picture->isEmpty()) << "no room left in the budget";
+    EXPECT_EQ(budget->used(), 2048u * 2048u * 4u);
+    replies.clear();
+    EXPECT_EQ(budget->used(), 0u) << "a freed picture gives its bytes back";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/JpegEncode.h"
 #include "tests/engine/nodes/DrawTestUtil.h"
 
 using namespace drawtest;
@@ -22,38 +23,12 @@ bool decode(const std::string& bytes, Image& out) {
 
 // A JPEG of the picture: RGB, or one grey channel (the red one) when `gray`.
 std::string encodeJpeg(const Image& image, bool gray = false, int quality = 95) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.getWidth());
-    cinfo.image_height = static_cast<JDIMENSION>(image.getHeight());
-    cinfo.input_components = gray ? 1 : 3;
-    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(image.getWidth()) * 3);
-    for (int y = 0; y < image.getHeight(); ++y) {
-        const uint8_t* in = image.getData() + static_cast<size_t>(y) * image.getWidth() * 4;
-        for (int x = 0; x < image.getWidth(); ++x) {
-            if (gray) {
-                row[static_cast<size_t>(x)] = in[x * 4];
-            } else {
-                for (int k = 0; k < 3; ++k) row[static_cast<size_t>(x * 3 + k)] = in[x * 4 + k];
-            }
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-    return bytes;
+    const int components = gray ? 1 : 3;
+    std::vector<uint8_t> rows;
+    const uint8_t* in = image.getData();
+    for (size_t i = 0; i < static_cast<size_t>(image.getWidth()) * image.getHeight(); ++i, in += 4)
+        rows.insert(rows.end(), in, in + components);
+    return picturetest::encodeJpeg(image.getWidth(), image.getHeight(), components, rows, quality);
 }
 
 uint32_t crc32(const std::string& data) {

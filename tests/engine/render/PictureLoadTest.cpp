@@ -16,6 +16,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodecs.h"
+#include "tests/engine/render/JpegEncode.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBackend.h"
 #include "tests/engine/nodes/DrawTestUtil.h"
@@ -56,32 +57,6 @@ std::string encodeRaw(int w, int h, int colorType, int depth, bool interlaced, c
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
-}
-
-// A JPEG of `components` channels (1 grey, 3 RGB, 4 CMYK) from raw samples.
-std::string encodeJpeg(int w, int h, int components, const std::vector<uint8_t>& rows) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    for (int y = 0; y < h; ++y) {
-        JSAMPROW r = const_cast<JSAMPROW>(rows.data() + static_cast<size_t>(y) * w * components);
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-    return bytes;
 }
 
 // Samples that run through every value, so rounding shows wherever it differs.
@@ -138,9 +113,9 @@ TEST(PictureDecode, SurfacesEqualDecodingToRgbaAndPremultiplying) {
         {"rgb with a transparent colour",
          encodeRaw(w, h, PNG_COLOR_TYPE_RGB, 8, false, std::vector<uint8_t>(n * 3, 0), {}, {0, 0, 0, 0, 0, 0}), false,
          false},
-        {"jpeg", encodeJpeg(w, h, 3, samples(n * 3, 8)), true, true},
-        {"jpeg grey", encodeJpeg(w, h, 1, samples(n, 9)), true, true},
-        {"jpeg cmyk", encodeJpeg(w, h, 4, samples(n * 4, 10)), true, true},
+        {"jpeg", picturetest::encodeJpeg(w, h, 3, samples(n * 3, 8)), true, true},
+        {"jpeg grey", picturetest::encodeJpeg(w, h, 1, samples(n, 9)), true, true},
+        {"jpeg cmyk", picturetest::encodeJpeg(w, h, 4, samples(n * 4, 10)), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

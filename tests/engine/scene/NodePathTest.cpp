@@ -49,6 +49,7 @@ TEST(NodePath, StepsTakeTheFirstChildByNameOrByNameAndTag) {
 
 TEST(NodePath, ANodeThatMustBeThereNamesItsPathAndLayoutOnceWhenMissing) {
     test::Harness h;
+    layouttest::AssetRoot assets;  // the pictures the fixture shows
     const std::string file = layouttest::fixture("tree.csb");
     eng::Node* root = eng::LayoutLoader::createNode(file);
     h.scene()->addChild(root);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/store/KeyValueStore.h"
 
 using eng::KeyValueStore;
@@ -100,7 +101,9 @@ TEST_F(KeyValueStoreKill, TornOrGarbageFilesReadAsEmpty) {
     const std::string whole = eng::FileUtils::readFile(store().getFilePath()).value_or("");
     ASSERT_GT(whole.size(), 10u);
 
-    // Every tear short of the closing brace.
+    // Every tear short of the closing brace. Each is warned about; that is tested beside the
+    // store's other warnings, so here they are kept off the output.
+    eng::WarningCatcher quiet;
     for (size_t cut = 0; cut + 2 < whole.size(); ++cut) {
         writeFile(whole.substr(0, cut));
         store().reload();

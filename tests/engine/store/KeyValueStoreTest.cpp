@@ -8,6 +8,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Warning.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/Harness.h"
 
@@ -81,8 +82,10 @@ TEST_F(KeyValueStoreTest, BrokenFileReadsAsEmptyAndIsRewrittenWhole) {
                                       std::string("[1, 2]"), std::string()}) {
         SCOPED_TRACE(broken);
         { std::ofstream(store().getFilePath(), std::ios::binary | std::ios::trunc) << broken; }
+        eng::WarningCatcher caught;
         store().reload();
         EXPECT_FALSE(store().hasKey("a"));
+        if (!broken.empty()) EXPECT_EQ(caught.count(store().getFilePath()), 1u) << "a warning names the file";
         EXPECT_EQ(store().getString("b"), "");
 
         EXPECT_TRUE(store().setInt("c", 3));
@@ -113,7 +116,9 @@ TEST_F(KeyValueStoreTest, UnwritableFolderKeepsTheValueInMemory) {
     std::string blocker = dir + "/blocker";
     { std::ofstream(blocker) << "x"; }
     store().setDirectory(blocker + "/sub");
+    eng::WarningCatcher caught;
     EXPECT_FALSE(store().setInt("n", 4));
+    EXPECT_EQ(caught.count(blocker + "/sub"), 1u) << "a warning names the folder";
     EXPECT_EQ(store().getInt("n"), 4);
     std::remove(blocker.c_str());
 }

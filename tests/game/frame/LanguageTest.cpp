@@ -17,6 +17,7 @@
 #include "game/frame/UiLayer.h"
 #include "game/promo/QzAppManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(LanguageManagerTest, WithoutAnAnswerFromJavaTheGameSpeaksEnglish) {
 
 TEST(LanguageManagerTest, LookUpTakesTheFirstDictionaryWithTheId) {
     test::GameHarness h;
-    eng::FileUtils::getInstance().setDefaultRoot(std::string(LUNAVELLE_SOURCE_DIR) + "/tests/game/frame/fixtures");
+    eng::FileUtils::getInstance().setDefaultRoot(test::sourceDir() + "/tests/game/frame/fixtures");
     LanguageManager* languages = LanguageManager::getInstance();  // English: the fixture table
     EXPECT_EQ(languages->getInfo("15"), "first fifteen") << "neither the bare string nor the id-less entry matches";
     EXPECT_EQ(languages->getInfo("7"), "") << "an id without info";

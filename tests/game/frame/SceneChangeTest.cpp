@@ -229,6 +229,7 @@ TEST(SceneChange, AdvertisingCallsAndViewOfEachScene) {
     test::GameHarness h;
     answerAdverts(h);
     h.launch();
+    h.closeHouseInterstitialsAsTheyOpen();  // as a player closes each, so none is up at the next build
     eng::Scene* root = h.scene();
     for (const Case& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene));

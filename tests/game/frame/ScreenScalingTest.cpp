@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/FileUtils.h"
@@ -10,6 +9,7 @@
 #include "game/frame/ReaderManager.h"
 #include "game/frame/ScreenManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -71,9 +71,7 @@ struct PlaceCase {
 class LayoutPlacement : public ::testing::Test {
 protected:
     LayoutPlacement() : h({1080, 1920}) {
-        const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
-        eng::FileUtils::getInstance().addSearchPath(std::string(source ? source : ".") +
-                                                    "/tests/game/frame/fixtures");
+        eng::FileUtils::getInstance().addSearchPath(test::sourceDir() + "/tests/game/frame/fixtures");
     }
     eng::Node* load(int align, int scale) {
         return ReaderManager::getNodeFromStudio("panel.csb", static_cast<game::ALIGNTYPE>(align),

@@ -8,5 +8,4 @@ target_link_libraries(game_jvm_tests PRIVATE lunavelle_test_support lunavelle_ga
 set_target_properties(game_jvm_tests PROPERTIES BUILD_RPATH ${LUNAVELLE_JAVA_HOME}/lib/server)
 target_compile_definitions(game_jvm_tests PRIVATE "LUNAVELLE_JAVA_JAR_DEFAULT=\"${LUNAVELLE_JAVA_JAR}\"")
 add_dependencies(game_jvm_tests lunavelle_java assets)
-gtest_discover_tests(game_jvm_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "LUNAVELLE_BUILD_DIR=${PROJECT_BINARY_DIR}")
+gtest_discover_tests(game_jvm_tests DISCOVERY_TIMEOUT 60)

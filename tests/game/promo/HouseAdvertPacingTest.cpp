@@ -31,12 +31,23 @@ class HouseAdvertPacing : public adtest::HouseAdvertTest {
                  dynamic_cast<game::ADChaYeCeBianView*>(panel) == nullptr;
         return n;
     }
-    // Ten counted house interstitials, 10.5 s apart.
-    void showTen() {
+    // Closes every house interstitial up at once; returns how many there were.
+    int closeInterstitials() {
+        const int n = interstitials();
+        for (ADChaYeView* panel : panels<ADChaYeView>())
+            if (dynamic_cast<game::ADChaYeTuiChuView*>(panel) == nullptr) panel->removeFromParent();
+        return n;
+    }
+    // Ten counted house interstitials, 10.5 s apart, each closed before the next; returns how
+    // many came up.
+    int showTen() {
+        int shown = 0;
         for (int i = 0; i < 10; ++i) {
             presenter()->showInterstitial(true);
+            shown += closeInterstitials();
             h.advance(10.5);
         }
+        return shown;
     }
 };
 
@@ -53,22 +64,23 @@ TEST_F(HouseAdvertPacing, CountedRequestsAreCooledDownForTenSeconds) {
         {10.1, true, 3, 2}, {11, true, 3, 2},
     };
     double now = 0;
+    int shown = 0;
     for (const Request& r : requests) {
         SCOPED_TRACE(r.at);
         h.advance(r.at - now);
         now = r.at;
         presenter()->showInterstitial(r.counted);
-        EXPECT_EQ(interstitials(), r.shownSoFar);
-        EXPECT_EQ(presenter()->getInterstitialCount(), r.countSoFar);
-        if (r.shownSoFar > 0) {
+        if (interstitials() > 0) {
             EXPECT_EQ(panels<ADChaYeView>().back()->getLocalZOrder(), 100);
         }
+        shown += closeInterstitials();  // the child closes each at once
+        EXPECT_EQ(shown, r.shownSoFar);
+        EXPECT_EQ(presenter()->getInterstitialCount(), r.countSoFar);
     }
 }
 
 TEST_F(HouseAdvertPacing, FromTheEleventhTheNetworkInterstitialTakesOver) {
-    showTen();
-    EXPECT_EQ(interstitials(), 10);
+    EXPECT_EQ(showTen(), 10);
     EXPECT_TRUE(presenter()->getInterstitialMax());
     EXPECT_EQ(h.javaCallCount("showAdmobInterstitial"), 0);
 
@@ -77,12 +89,13 @@ TEST_F(HouseAdvertPacing, FromTheEleventhTheNetworkInterstitialTakesOver) {
     presenter()->showInterstitial(true);
     h.advance(0.5);
     EXPECT_EQ(h.javaCallCount("showAdmobInterstitial"), 1);
-    EXPECT_EQ(interstitials(), 10);
-    // None ready: an uncounted house one comes 0.3 s later, whatever the cool-down.
+    EXPECT_EQ(interstitials(), 0);
+    // None ready: an uncounted house one comes 0.3 s later, whatever the cool-down; of two
+    // asked at once the second finds the first up and is dropped.
     presenter()->showInterstitial(true);
     presenter()->showInterstitial(true);
     h.advance(0.35);
-    EXPECT_EQ(interstitials(), 12);
+    EXPECT_EQ(interstitials(), 1);
     EXPECT_EQ(presenter()->getInterstitialCount(), 10);
 }
 
@@ -96,6 +109,8 @@ TEST_F(HouseAdvertPacing, ScenesFourSixAndEightPreloadOnlyAfterTenHouseInterstit
         EXPECT_EQ(preloadsOn(scene), 0) << scene;
     for (game::CURRENTSCENE scene : {game::SCENE_JINGONG, game::SCENE_HUAZHUANG})
         EXPECT_EQ(preloadsOn(scene), 1) << scene;
+    h.advance(0.5);  // the scenes' own interstitials come up; the child closes them
+    closeInterstitials();
     h.advance(10.5);
     while (!presenter()->getInterstitialMax()) showTen();
     for (game::CURRENTSCENE scene : {game::SCENE_ZHILIAO, game::SCENE_TIAOZHAN, game::SCENE_ZHUANGBAN})
@@ -104,27 +119,33 @@ TEST_F(HouseAdvertPacing, ScenesFourSixAndEightPreloadOnlyAfterTenHouseInterstit
 
 TEST_F(HouseAdvertPacing, MoreAppsFormShowsItsButtonAndIsNeverCounted) {
     presenter()->showInterstitial(true);
-    presenter()->showInterstitialMoreApp();
-    presenter()->showInterstitialMoreApp();
-    const auto shown = panels<ADChaYeView>();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_FALSE(at(shown[0]->getUINode(), "zhuti/moreapp")->isVisible()) << "the counted form has none";
-    for (size_t i = 1; i < 3; ++i) EXPECT_TRUE(at(shown[i]->getUINode(), "zhuti/moreapp")->isVisible());
+    ASSERT_EQ(interstitials(), 1);
+    EXPECT_FALSE(at(panels<ADChaYeView>()[0]->getUINode(), "zhuti/moreapp")->isVisible())
+        << "the counted form has none";
+    closeInterstitials();
+    for (int i = 0; i < 2; ++i) {
+        presenter()->showInterstitialMoreApp();
+        const auto shown = panels<ADChaYeView>();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(at(shown[0]->getUINode(), "zhuti/moreapp")->isVisible());
+        closeInterstitials();
+    }
     EXPECT_EQ(presenter()->getInterstitialCount(), 1);
 
+    presenter()->showInterstitialMoreApp();
     h.advance(0.5);
-    tapOn(shown[2], "zhuti/moreapp/en");
+    tapOn(panels<ADChaYeView>()[0], "zhuti/moreapp/en");
     EXPECT_EQ(h.javaCallCount("onMore"), 1);
-    EXPECT_EQ(panels<ADChaYeView>().size(), 3u) << "the more-games page leaves the panel up";
+    EXPECT_EQ(panels<ADChaYeView>().size(), 1u) << "the more-games page leaves the panel up";
 }
 
 TEST_F(HouseAdvertPacing, ThePanelsGoOnTheRootSceneAtTheirZOrders) {
-    presenter()->showRewardVideos();
-    presenter()->showInterstitialCeBian();
     presenter()->showBanner();
     ASSERT_EQ(panels<game::ADBannerView>().size(), 1u);
     EXPECT_EQ(panels<game::ADBannerView>()[0]->getName(), "ad_banner");
     EXPECT_EQ(panels<game::ADBannerView>()[0]->getLocalZOrder(), 100);
+    presenter()->showInterstitialCeBian();
+    presenter()->showRewardVideos();
     ASSERT_EQ(panels<game::ADRewardVideoView>().size(), 1u);
     EXPECT_EQ(panels<game::ADRewardVideoView>()[0]->getLocalZOrder(), 100);
     ASSERT_EQ(panels<game::ADChaYeCeBianView>().size(), 1u);

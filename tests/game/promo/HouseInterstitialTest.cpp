@@ -110,12 +110,21 @@ TEST_F(HouseInterstitial, WaitsWithSpinnersUntilTheAdvertIsThere) {
     }
     tapOn(panel, "zhuti/you");
     EXPECT_EQ(panel->getPage(), 2) << "it pages through the spinners";
+    h.advance(0.25);
+    tapOn(panel, "zhuti/you");
+    EXPECT_EQ(panel->getPage(), 3);
 
     adtest::feedInterstitial(2, 0);
     h.advance(0.55);
     EXPECT_EQ(panel->getPageCount(), 2);
     EXPECT_TRUE(slots(panel)->getChildren()[0]->getChildren()[0]->isVisible()) << "the first picture is in";
     EXPECT_TRUE(ui(panel, "zhuti/tubiao/ad")->isVisible() || !ui(panel, "zhuti/tubiao")->isVisible());
+    // The count fell below the page: the page stays until the next arrow, which wraps.
+    EXPECT_EQ(panel->getPage(), 3);
+    EXPECT_EQ(dots(panel), std::make_pair(3, 3));
+    tapOn(panel, "zhuti/you");
+    EXPECT_EQ(panel->getPage(), 1);
+    EXPECT_EQ(dots(panel), std::make_pair(1, 1));
 }
 
 TEST(HouseInterstitialWindow, IconStripShowsOnlyOnTallWindows) {

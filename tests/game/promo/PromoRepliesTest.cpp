@@ -238,6 +238,24 @@ TEST_F(PromoReplies, HouseAdvertsOpenOnlyTheirPackageId) {
     EXPECT_EQ(requestsTo("click").size(), std::size(cases)) << "every advert tap is reported";
 }
 
+// A package id or link of any length would be handed to the Java part as it came: both have a
+// cap, and an advert whose id is over it is still reported when tapped.
+TEST_F(PromoReplies, PackageIdsAndStoreLinksHaveALengthCap) {
+    using game::promo::isPackageId;
+    using game::promo::isStoreLink;
+    const std::string id(game::promo::kMaxPackageIdLength, 'a');
+    const std::string link = "https://store.example/" + std::string(game::promo::kMaxStoreLinkLength - 22, 'x');
+    EXPECT_TRUE(isPackageId(id));
+    EXPECT_FALSE(isPackageId(id + "a"));
+    EXPECT_TRUE(isStoreLink(link));
+    EXPECT_FALSE(isStoreLink(link + "x"));
+    EXPECT_FALSE(isStoreLink(id + "a"));
+    h.javaHas("onOpenOther", "(Ljava/lang/String;)V");
+    game::promo::openAdvert("org." + std::string(2700000, 'z'), "C1");
+    EXPECT_EQ(h.javaCallCount("onOpenOther"), 0);
+    EXPECT_EQ(requestsTo("click").size(), 1u);
+}
+
 TEST_F(PromoReplies, AServerUrlThatIsNotHttpIsRefusedOnceAndNothingIsSent) {
     eng::HostSettings::getInstance().set("server", "ftp://127.0.0.1/promo");
     eng::WarningCatcher caught;

@@ -83,4 +83,33 @@ TEST(QzYinSiManager, OneRequestAtATimeInThePromotionLocale) {
     EXPECT_EQ(manager->getYinSiInfo(), "Hi\n") << "a failed reply changes nothing";
 }
 
+// Only a reply without "data" (or no object at all) leaves the text as it was; any "data"
+// without a text "content" stores the cleaned empty content.
+TEST(QzYinSiManager, AnyDataStoresItsContentOrTheEmptyOne) {
+    test::GameHarness h;
+    const struct {
+        const char* body;
+        const char* stored;
+    } cases[] = {
+        {R"({"nodata":1})", "kept"},
+        {R"([{"data":{"content":"x"}}])", "kept"},
+        {"not json", "kept"},
+        {R"({"data":5})", "\n"},
+        {R"({"data":null})", "\n"},
+        {R"({"data":["content"]})", "\n"},
+        {R"({"data":{"content":"<p>x</p>"}})", "x\n"},
+    };
+    QzYinSiManager* manager = QzYinSiManager::getInstance();
+    eng::HttpResponse reply;
+    reply.success = true;
+    reply.status = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        manager->yinSiInfo = "kept";
+        reply.body = c.body;
+        manager->onResponseCallback_Load(reply);
+        EXPECT_EQ(manager->yinSiInfo, c.stored);
+    }
+}
+
 }  // namespace

@@ -92,6 +92,10 @@ class RewardVideoLock : public toolkit_test::ToolkitTest {
                 n += system->getFile() == "particle/chuxian/xiaoxing.plist";
         return n;
     }
+    long appearSounds() {
+        const std::vector<std::string> sounds = h.soundsPlayed();
+        return std::count(sounds.begin(), sounds.end(), "chuxian.mp3");
+    }
     void javaReports(const std::string& callback) {
         eng::JavaBridge::triggerCallback(callback);
         h.step();
@@ -174,9 +178,11 @@ TEST_F(RewardVideoLock, ANetworkVideoWatchedToTheEndUnlocksTheItem) {
     EXPECT_EQ(spinner(), nullptr);
     EXPECT_FLOAT_EQ(music(), 1.f);
     EXPECT_NE(badgeOf(item(4)), nullptr) << "the padlock goes 0.2 s later";
+    EXPECT_EQ(appearSounds(), 0);
     h.advance(0.21);
     EXPECT_EQ(badgeOf(item(4)), nullptr);
     EXPECT_EQ(appearBursts(), 1);
+    EXPECT_EQ(appearSounds(), 1);
     EXPECT_EQ(locks()->getOpenLock(), nullptr);
     tapRow(3);
     EXPECT_EQ(item(4)->clicks, 1) << "now it can be picked";
@@ -241,6 +247,37 @@ TEST_F(RewardVideoLock, AVideoWhoseCloseNeverComesLetsTheChildGoAfterAMinute) {
     const size_t volumes = eng::Journal::getInstance().find("music", "op", "volume").size();
     h.advance(60);
     EXPECT_EQ(eng::Journal::getInstance().find("music", "op", "volume").size(), volumes);
+}
+
+TEST_F(RewardVideoLock, ACompletedCloseUnlocksOnlyTheLockItsVideoWasStartedFor) {
+    openList();
+    javaReports("onRewardVideoSuccess");
+    tapRow(3);  // item 4, through the network video
+    h.advance(60.1);  // its close never came: the child was let go
+    EXPECT_EQ(locks()->getOpenLock(), nullptr) << "the let-go forgets the lock";
+    javaReports("onRewardVideoCloseComplete");  // it comes after all
+    h.advance(0.3);
+    EXPECT_TRUE(locks()->getIconIsLock(item(4)));
+
+    // Another locked item, with no network video ready: the house panel plays for it.
+    eng::Node* tool = add(eng::Sprite::create("sample/star.png"));
+    tool->setName("icon_hunsha_hua");
+    tool->setTag(2);
+    locks()->addNodeLock(tool);
+    locks()->onClickNodeLock(tool, true);
+    auto panel = panels<game::ADRewardVideoView>();
+    ASSERT_EQ(panel.size(), 1u);
+    javaReports("onRewardVideoCloseComplete");  // the network video's, later still
+    h.advance(0.3);
+    EXPECT_TRUE(locks()->getNodeIsLock(tool)) << "the network video's close is not the house panel's";
+    EXPECT_NE(badgeOf(tool), nullptr);
+
+    h.advance(3.0);
+    h.tap(h.nodeCentre(eng::findNodeByPath(panel[0]->getUINode(), "zhuti/close")));
+    h.advance(0.25);
+    EXPECT_FALSE(locks()->getNodeIsLock(tool));
+    EXPECT_EQ(badgeOf(tool), nullptr);
+    EXPECT_TRUE(locks()->getIconIsLock(item(4))) << "the item whose video was let go stays locked";
 }
 
 TEST_F(RewardVideoLock, AFreedCellIsNeverTouchedAndItsKeyStillUnlocks) {

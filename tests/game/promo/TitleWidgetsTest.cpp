@@ -225,6 +225,21 @@ TEST_F(TitleWidgets, NativeLoadingScreenCountsToAHundredInFourSecondsAndTakesEve
     EXPECT_EQ(loading->getParent(), h.scene()) << "it stays when full";
     h.tap({100, 600});
     EXPECT_EQ(below->began, 0) << "every touch is its own";
+
+    // Entering again builds it again: one bar, from 0 %, and still every touch.
+    eng::RefGuard keep(loading);
+    loading->removeFromParent();
+    h.scene()->addChild(loading);
+    ASSERT_EQ(loading->getChildrenCount(), 2u) << "the background and the bar, once";
+    bar = h.find("**/bar");
+    label = dynamic_cast<eng::Label*>(h.find("**/jindu"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(static_cast<eng::ProgressBar*>(bar)->getPercent(), 0);
+    EXPECT_EQ(label->getString(), "0%");
+    h.advance(4.1);
+    EXPECT_EQ(label->getString(), "100%");
+    h.tap({100, 600});
+    EXPECT_EQ(below->began, 0);
 }
 
 }  // namespace

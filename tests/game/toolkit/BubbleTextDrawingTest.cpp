@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Create.h"
@@ -16,6 +17,7 @@
 #include "game/stages/care/JinGongDuiHuaView.h"
 #include "game/toolkit/DuiHuaView.h"
 #include "tests/game/toolkit/StoryStages.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -58,8 +60,11 @@ TEST(BubbleTextDrawing, ArabicAndThaiLinesAreDrawnInTheBubble) {
         eng::Renderer renderer;
         renderer.renderScene(h.scene(), 1080, 1920);
         const eng::Image withText = renderer.frameImage();
-        withText.saveToPNG(std::string(LUNAVELLE_BUILD_DIR) + "/bubble_" +
-                           game::LanguageManager::getFileWord(language) + ".png");
+        // Kept for a look by eye, beside the tests' own build files.
+        const std::filesystem::path pictures = test::buildDir() + "/tests/pictures";
+        std::error_code ignored;
+        std::filesystem::create_directories(pictures, ignored);
+        withText.saveToPNG((pictures / (std::string("bubble_") + game::LanguageManager::getFileWord(language) + ".png")).string());
         const int ink = inkInside(withText, text);
 
         text->setString("");

@@ -141,6 +141,21 @@ TEST_F(SelectOperateTest, DraggingOffTheStickerScalesByTheLargerAxisWithinHalfTo
     }
 }
 
+// A second finger while one scales: it neither takes the gesture over nor, lifted, closes
+// the frame as a tap.
+TEST_F(SelectOperateTest, ASecondFingerJoinsNoGesture) {
+    h.down(at(400, 500));
+    h.tap(at(500, 700), 1);
+    h.down(at(500, 700), 1);
+    h.move(at(450, 525));
+    h.move(at(600, 900), 1);
+    EXPECT_NEAR(sticker->getScale(), 1.5f, 1e-4) << "the first finger's scale";
+    h.up(at(600, 900), 1);
+    h.up(at(450, 525));
+    EXPECT_NEAR(sticker->getScale(), 1.5f, 1e-4);
+    EXPECT_NE(frame(), nullptr);
+}
+
 TEST_F(SelectOperateTest, RotationRestartsFromZeroOnEachGesture) {
     EXPECT_FLOAT_EQ(frame()->getRotation(eng::Vec2(400, 400)), 0);
     EXPECT_FLOAT_EQ(frame()->getRotation(eng::Vec2(300, 300)), 90) << "clockwise";

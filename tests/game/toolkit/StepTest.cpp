@@ -62,25 +62,29 @@ TEST_F(StepTest, TrayTicksNowAndEnablesAfterItsDelay) {
         tray->removeFromParent();
     }
 
-    // Two changes inside one delay: both handlers see the later step.
+    // A change inside the delay first gives the step before it its own enabling pass, at
+    // once; read later, that pass would enable the new step twice and its own never.
     auto* tray = add(eng::create<TestTray>());
     tray->changeStep(2);
+    h.advance(0.05);
     tray->changeStep(5);
+    EXPECT_EQ(tray->ownLog, std::vector<int>{2});
     h.advance(0.2);
-    EXPECT_EQ(tray->ownLog, (std::vector<int>{5, 5}));
+    EXPECT_EQ(tray->ownLog, (std::vector<int>{2, 5}));
 }
 
 TEST_F(StepTest, StoppingTheTrayCancelsThePendingStep) {
     struct Case {
         const char* what;
         std::function<void(TestTray*)> stop;
+        bool stays;  // the tray is still there afterwards
     };
     const Case cases[] = {
-        {"removed", [](TestTray* t) { t->removeFromParent(); }},
-        {"parent removed", [](TestTray* t) { t->getParent()->removeFromParent(); }},
-        {"slid in", [](TestTray* t) { t->addComeAction(game::TOOL_COME_RIGHT, true); }},
-        {"slid out", [](TestTray* t) { t->addExitAction(game::TOOL_EXIT_DOWN, false); }},
-        {"actions stopped", [](TestTray* t) { t->stopAllActions(); }},
+        {"removed", [](TestTray* t) { t->removeFromParent(); }, false},
+        {"parent removed", [](TestTray* t) { t->getParent()->removeFromParent(); }, false},
+        {"slid in", [](TestTray* t) { t->addComeAction(game::TOOL_COME_RIGHT, true); }, true},
+        {"slid out", [](TestTray* t) { t->addExitAction(game::TOOL_EXIT_DOWN, false); }, true},
+        {"actions stopped", [](TestTray* t) { t->stopAllActions(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +98,10 @@ TEST_F(StepTest, StoppingTheTrayCancelsThePendingStep) {
         c.stop(tray);
         h.advance(1.5);
         EXPECT_TRUE(decoded.empty());
+        if (c.stays) {
+            tray->changeStep(4);
+            EXPECT_TRUE(decoded.empty()) << "the next step does not bring the cancelled pass back";
+        }
         game::MainLayer::getInstance()->removeAllChildren();
     }
 

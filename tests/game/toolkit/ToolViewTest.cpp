@@ -133,6 +133,48 @@ TEST_F(ToolViewTest, AcceptedDragFollowsTheFingerAndSecondFingersAreSwallowed) {
     EXPECT_EQ(floor->began, 1) << "with the ghost gone touches pass again";
 }
 
+// A resting finger on a tool that does not drag now, then a drag by another finger: the
+// resting finger's tap candidate gives way, its moves move nothing and its lift, before, with
+// or after the drag's release, neither ends the drag nor taps.
+TEST_F(ToolViewTest, AGestureBelongsToTheFingerThatBeganIt) {
+    tray->enabled = "jiandao";
+    struct Case {
+        const char* what;
+        int liftFrame;  // frames after the drag's release (negative: before it)
+    };
+    for (const Case& c : {Case{"lifted during the drag", -3}, Case{"lifted with the release", 0},
+                          Case{"lifted during the flight home", 12}}) {
+        SCOPED_TRACE(c.what);
+        tray->ends = tray->moves = 0;
+        tray->clicks.clear();
+        const eng::Vec2 resting = h.nodeCentre(tray->tool("qiju", "mianqian"));
+        h.down(resting, 1);
+        h.down({200, 100});
+        ASSERT_NE(ghost(), nullptr);
+        for (int frame = -6; frame <= 18; ++frame) {
+            if (frame < 0) {
+                h.move(eng::Vec2(200, 300 + 10 * frame));
+                h.move(resting + eng::Vec2(0, 5), 1);
+            }
+            if (frame == 0) h.up({200, 240});
+            if (frame == c.liftFrame) h.up(resting, 1);
+            h.step();
+        }
+        EXPECT_EQ(tray->moves, 6) << "the resting finger's moves are none of the drag's";
+        EXPECT_EQ(tray->ends, 1);
+        EXPECT_TRUE(tray->clicks.empty());
+        EXPECT_EQ(ghost(), nullptr);
+        EXPECT_EQ(floor->began, 0);
+    }
+
+    // A finger on a tool that is only a tap candidate keeps it against a touch off the tools.
+    h.down(h.nodeCentre(tray->tool("qiju", "mianqian")));
+    h.tap({700, 900}, 1);
+    h.up(h.nodeCentre(tray->tool("qiju", "mianqian")));
+    EXPECT_EQ(tray->clicks, std::vector<std::string>{"mianqian"});
+    EXPECT_EQ(floor->began, 1);
+}
+
 TEST_F(ToolViewTest, SwipeTraysStartTheDragOnlyOncePulledOut) {
     tray->acceptAll = true;
     for (bool vertical : {false, true}) {

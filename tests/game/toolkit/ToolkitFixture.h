@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,12 @@
 #include "game/toolkit/StepToolView.h"
 #include "game/toolkit/StepView.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestPaths.h"
 
 namespace toolkit_test {
 
 inline void addFixturePath() {
-    const char* source = std::getenv("LUNAVELLE_SOURCE_DIR");
-    eng::FileUtils::getInstance().addSearchPath(std::string(source ? source : ".") + "/tests/game/toolkit/fixtures");
+    eng::FileUtils::getInstance().addSearchPath(test::sourceDir() + "/tests/game/toolkit/fixtures");
 }
 
 inline eng::Node* ghost() { return game::EffectLayer::getInstance()->getChildByName("drop_view"); }
@@ -84,7 +83,7 @@ public:
     std::string enabled;
     bool acceptAll = false;
     bool withStreak = false;
-    int dragsAsked = 0, moves = 0;
+    int dragsAsked = 0, moves = 0, ends = 0;
     std::vector<std::string> clicks;
     std::vector<int> ownLog;
     std::vector<int>* decoded = &ownLog;  // the steps decodeStep ran with
@@ -115,6 +114,7 @@ public:
 
 inline void TestTray::onToolDropEnded(eng::Touch* touch) {
     if (getDropNode() == nullptr) return;
+    ++ends;
     const bool done = getDropingView() != nullptr && !getDropingView()->isVisible();
     onDropEnd(touch);
     if (done && stage != nullptr) stage->changeStep(stage->step + 1);

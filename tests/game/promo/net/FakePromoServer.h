@@ -13,6 +13,7 @@
 #include "engine/core/HostSettings.h"
 #include "engine/render/Image.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Wait.h"
 
 namespace test {
 
@@ -87,16 +88,8 @@ public:
         requests.clear();
     }
 
-    // Steps frames until `done` holds (or a few seconds of real time pass).
-    static bool stepUntil(Harness& h, const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            h.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    // Steps frames until `done` holds (the server answers in real time).
+    static bool stepUntil(Harness& h, const std::function<bool()>& done) { return test::stepUntil(h, done); }
 
     std::string base;
 

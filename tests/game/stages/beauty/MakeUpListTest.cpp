@@ -172,8 +172,8 @@ TEST_F(MakeUpListTest, ColoursReachTheTipsAndOnlyTheNextStrokes) {
     release();
 
     h.advance(0.5);
-    choose(5);
-    EXPECT_EQ(file(tool("kouhong")->getChildByName("tou")), "cvb_4/cvb_gj/cvb_kouhongse5.png");
+    choose(3);
+    EXPECT_EQ(file(tool("kouhong")->getChildByName("tou")), "cvb_4/cvb_gj/cvb_kouhongse3.png");
     EXPECT_TRUE(hopping("kouhong"));
     show(game::HUAZHUANG_LIST_SAIHONG);
     choose(3);  // 4 is locked behind a rewarded video
@@ -189,7 +189,7 @@ TEST_F(MakeUpListTest, ColoursReachTheTipsAndOnlyTheNextStrokes) {
     EXPECT_EQ(pixel(canvas, lips->convertToNodeSpace(first)),
               pixel(picture("cvb_4/cvb_zhuangban/cvb_kouhong2.png"), lips->convertToNodeSpace(first)));
     EXPECT_EQ(pixel(canvas, lips->convertToNodeSpace(second)),
-              pixel(picture("cvb_4/cvb_zhuangban/cvb_kouhong5.png"), lips->convertToNodeSpace(second)));
+              pixel(picture("cvb_4/cvb_zhuangban/cvb_kouhong3.png"), lips->convertToNodeSpace(second)));
 }
 
 TEST_F(MakeUpListTest, TheClearCellWipesThePaintAndTheNextStrokeStartsClean) {

@@ -80,6 +80,18 @@ protected:
         release();
     }
 
+    // Steps 2 to 4 played: the comic is dismissed and the tweezers clear the debris.
+    void clearDebris() {
+        tapUntil(3, 30);
+        ASSERT_EQ(stage->step, 3);
+        h.advance(0.6);
+        grab(tool1("niezi"));
+        for (eng::Node* piece : ui("zawu")->getChildren()) {
+            workAt(stage->toolView, h.nodeCentre(piece), -0.5f, 0.5f);
+            workAt(stage->toolView, h.nodeCentre(ui("panzi")), -0.5f, 0.5f);
+        }
+        release();
+    }
     // Past the opening comic, which takes every touch while it is up, to the stage at `step`.
     void skipTo(int step) {
         tapUntil(3, 30);

@@ -22,21 +22,7 @@ using game::ZhiLiaoView;
 
 using treatment_test::childOf;
 
-class TreatmentStageTest : public treatment_test::TreatmentFixture {
-protected:
-    // Steps 2 to 4 played: the comic is dismissed and the tweezers clear the debris.
-    void clearDebris() {
-        tapUntil(3, 30);
-        ASSERT_EQ(stage->step, 3);
-        h.advance(0.6);
-        grab(tool1("niezi"));
-        for (eng::Node* piece : ui("zawu")->getChildren()) {
-            workAt(stage->toolView, h.nodeCentre(piece), -0.5f, 0.5f);
-            workAt(stage->toolView, h.nodeCentre(ui("panzi")), -0.5f, 0.5f);
-        }
-        release();
-    }
-};
+class TreatmentStageTest : public treatment_test::TreatmentFixture {};
 
 TEST_F(TreatmentStageTest, PlaysFromTheOpeningComicToTheStageEnd) {
     ASSERT_NE(stage, nullptr);
