@@ -162,11 +162,11 @@ bool ScaledCopies::makeRoom(size_t bytes, const Texture* shown) {
 }
 
 void ScaledCopies::endFrame() {
-    for (Texture* t : _before) {
+    for (Texture* t : _before)
         if (std::find(_used.begin(), _used.end(), t) == _used.end()) t->backend()->scaled.drop();
-        t->release();
-    }
+    // Still held here: a texture of the frame before may have no other owner left.
     keepWithinBudget();
+    for (Texture* t : _before) t->release();
     _before.swap(_used);
     _used.clear();
 }

@@ -382,6 +382,25 @@ TEST(ScaledCopy, LetGoWhenCoveredForLong) {
     eng::TextureCache::getInstance().removeAllTextures();
 }
 
+// A picture whose last owner lets it go while the renderer still holds its copy from the
+// frame before (an advert replaced): the renderer's hold is the last, and the next frames
+// must neither touch it after it is gone nor draw anything stale.
+TEST(ScaledCopy, OutlivesItsLastOtherOwner) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    Sprite* bg = picture(100, 80);
+    bg->setScale(4.5f);
+    bg->setPosition(200, 150);
+    harness.scene()->addChild(bg);
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (int frame = 0; frame < 3; ++frame) renderer.renderScene(harness.scene(), w, h);
+    ASSERT_NE(bg->getTexture()->backend()->scaled.image, nullptr);
+    bg->removeFromParent();  // the sprite held the only other reference
+    eng::AutoreleasePool::getInstance().clear();
+    expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 3);
+}
+
 // A large picture of one colour (a dimming sheet) is filled, not copied: over detail, faded,
 // moved by half a pixel, partly off the window, in each blend mode it may be drawn with, and
 // opaque or not, every frame equals the scene drawn straight and no scaled copy is kept. A
