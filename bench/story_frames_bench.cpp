@@ -1,9 +1,11 @@
 // Every frame of the whole story (tests/e2e/WholeStory.txt, the walkthrough the end-to-end test
 // plays) timed one by one, in process with the in-process Java part and no promotion server:
 // the game logic of each frame alone, and the logic plus drawing the frame, as the desktop
-// window does. After each run a table gives, per scene, the frames, their mean, the slowest
-// frame and the frames over one 60 Hz frame (16.7 ms), and then each frame over it by story
-// time; the counters give the same for the whole story.
+// window does. Frames run faster than real time, so after each one the worker threads get what
+// is left of a real 60 Hz frame (untimed) for the pictures they decode and the files they
+// write, as on a device. After each run a table gives, per scene, the frames, their mean, the
+// slowest frame and the frames over one 60 Hz frame (16.7 ms), and then each frame over it by
+// story time; the counters give the same for the whole story.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/WorkerPool.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/Singletons.h"
 #include "host/common/GameHost.h"
@@ -103,6 +106,10 @@ void playStory(benchmark::State& state, int width, int height, bool draw) {
             if (draw) game.render();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            // The frame runs much faster than real time here; the workers (decoding pictures,
+            // writing files) get what is left of a real 60 Hz frame, as on a device.
+            eng::WorkerPool::getInstance().waitUntilIdle(
+                start + std::chrono::microseconds(static_cast<int64_t>(kBudgetMs * 1000)));
             storyTime += dt;
             const int scene = game::ScreenManager::getInstance()->currentScene;
             if (ms > kBudgetMs) slow.push_back({storyTime, ms, scene});

@@ -29,6 +29,7 @@ void WorkerPool::submit(std::function<void()> job) {
         _started = true;
         for (size_t i = 0; i < _count; ++i) std::thread([this] { work(); }).detach();
     }
+    _unfinished.fetch_add(1, std::memory_order_relaxed);
     _jobs.push_back(std::move(job));
     _queued.fetch_add(1, std::memory_order_release);
     // A worker still looking for work takes it without being woken.
@@ -72,7 +73,16 @@ void WorkerPool::work() {
             _queued.fetch_sub(1, std::memory_order_relaxed);
         }
         job();
+        _unfinished.fetch_sub(1, std::memory_order_release);
     }
+}
+
+bool WorkerPool::waitUntilIdle(std::chrono::steady_clock::time_point deadline) {
+    while (_unfinished.load(std::memory_order_acquire) > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
 }
 
 void WorkerPool::spreadRows(int rows, int minRows, const std::function<void(int, int)>& fn) {

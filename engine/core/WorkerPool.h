@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +28,11 @@ public:
     // busy with long jobs costs no waiting. The bands must write disjoint memory.
     void spreadRows(int rows, int minRows, const std::function<void(int row0, int row1)>& fn);
 
+    // Waits until every job submitted so far has run, or until `deadline`; true if they all
+    // have. For a benchmark that runs frames faster than real time: it gives the workers what
+    // is left of a real frame's time.
+    bool waitUntilIdle(std::chrono::steady_clock::time_point deadline);
+
 private:
     WorkerPool();
     void work();
@@ -36,6 +42,7 @@ private:
     std::condition_variable _ready;
     std::deque<std::function<void()>> _jobs;
     std::atomic<size_t> _queued{0};  // _jobs.size(), read without the lock
+    std::atomic<size_t> _unfinished{0};  // jobs submitted and not yet run to their end
     size_t _sleeping = 0;            // workers waiting on _ready
     bool _started = false;
 };
