@@ -1,7 +1,7 @@
 // Peak memory of a whole run at 1440 x 2560: the game launched, every scene met in turn behind
 // the curtain, every frame drawn as a host draws it, and a screenshot of each scene. Reported
 // as the process's peak resident size ("peak_MB"), so this program runs nothing else.
-// Aim: under 120 MB.
+// Aim: under 100 MB.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

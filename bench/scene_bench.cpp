@@ -1,5 +1,6 @@
 // The game's scenes as the player meets them: the frame that builds each scene behind the
-// curtain (a fresh launch each time, so the scene is met for the first time), one drawn frame
+// curtain (a fresh launch each time, so the scene is met for the first time), the frames of the
+// curtain's tiled leave over it, one drawn frame
 // of each scene once the curtain is gone (and of the treatment stage with the house
 // interstitial it opens closed), and a screenshot. Every scene number takes part, so
 // a scene joins as soon as the scene manager builds its view. Aim: no frame over 16.7 ms.
@@ -58,6 +59,25 @@ void BM_SceneFrame(benchmark::State& state, int scene) {
     }
 }
 
+// The curtain's tiled leave over the scene just built, frame by frame as the host draws them
+// (unpaced, as in the story benchmark): the mean and the slowest frame of the leave.
+void BM_CurtainLeave(benchmark::State& state, int scene) {
+    for (auto _ : state) {
+        GameRun game(sizeOf(state));
+        game::ScreenManager::getInstance()->changeScene(static_cast<game::CURRENTSCENE>(scene), true);
+        game.run(game::ScreenManager::kClearTime, true);
+        double total = 0, worst = 0;
+        int frames = 0;
+        for (double t = 0; t < game::LoadingView::kClearTime; t += GameRun::kFrame, ++frames) {
+            const double seconds = game.frame();
+            total += seconds;
+            worst = std::max(worst, seconds);
+        }
+        state.SetIterationTime(total / frames);
+        state.counters["worst_ms"] = worst * 1000.0;
+    }
+}
+
 // The treatment stage as the child plays it: the house interstitial the stage opens over
 // itself closed by a tap on its close button, then a drawn frame of the opening comic.
 void BM_TreatmentStageFrame(benchmark::State& state) {
@@ -98,6 +118,11 @@ const bool registered = [] {
                             [](benchmark::internal::Benchmark* b) {
                                 withMin(b);
                                 b->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+                            });
+    bench::registerPerScene("BM_CurtainLeave", BM_CurtainLeave, {{1080, 1920}, {1440, 2560}},
+                            [](benchmark::internal::Benchmark* b) {
+                                withMin(b);
+                                b->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
                             });
     bench::registerPerScene("BM_SceneFrame", BM_SceneFrame, {{768, 1024}, {1080, 1920}, {1440, 2560}},
                             [](benchmark::internal::Benchmark* b) {

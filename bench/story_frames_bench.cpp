@@ -1,9 +1,11 @@
 // Every frame of the whole story (tests/e2e/WholeStory.txt, the walkthrough the end-to-end test
 // plays) timed one by one, in process with the in-process Java part and no promotion server:
 // the game logic of each frame alone, and the logic plus drawing the frame, as the desktop
-// window does. After each run a table gives, per scene, the frames, their mean, the slowest
-// frame and the frames over one 60 Hz frame (16.7 ms); the counters give the same for the whole
-// story.
+// window does. Frames run faster than real time, so after each one the worker threads get what
+// is left of a real 60 Hz frame (untimed) for the pictures they decode and the files they
+// write, as on a device. After each run a table gives, per scene, the frames, their mean, the
+// slowest frame and the frames over one 60 Hz frame (16.7 ms), and then each frame over it by
+// story time; the counters give the same for the whole story.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/WorkerPool.h"
 #include "game/frame/ScreenManager.h"
 #include "game/frame/Singletons.h"
 #include "host/common/GameHost.h"
@@ -32,6 +35,11 @@ const char* sceneName(int scene) {
                                         "dress-up",  "photo show", "trophies"};
     return scene >= 1 && scene <= 10 ? names[scene] : "none";
 }
+
+struct SlowFrame {
+    double at, ms;
+    int scene;
+};
 
 struct SceneFrames {
     int frames = 0;
@@ -74,6 +82,7 @@ void playStory(benchmark::State& state, int width, int height, bool draw) {
                    commands.end());
     std::map<int, SceneFrames> scenes;
     SceneFrames whole;
+    std::vector<SlowFrame> slow;
     for (auto _ : state) {
         Scratch scratch;
         host::GameHost game;
@@ -88,6 +97,7 @@ void playStory(benchmark::State& state, int width, int height, bool draw) {
         }
         scenes.clear();
         whole = SceneFrames();
+        slow.clear();
         double storyTime = 0;
         host::ScriptRunner runner(game);
         runner.setFrameStep([&](double dt) {
@@ -96,8 +106,14 @@ void playStory(benchmark::State& state, int width, int height, bool draw) {
             if (draw) game.render();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            // The frame runs much faster than real time here; the workers (decoding pictures,
+            // writing files) get what is left of a real 60 Hz frame, as on a device.
+            eng::WorkerPool::getInstance().waitUntilIdle(
+                start + std::chrono::microseconds(static_cast<int64_t>(kBudgetMs * 1000)));
             storyTime += dt;
-            for (SceneFrames* tally : {&scenes[game::ScreenManager::getInstance()->currentScene], &whole}) {
+            const int scene = game::ScreenManager::getInstance()->currentScene;
+            if (ms > kBudgetMs) slow.push_back({storyTime, ms, scene});
+            for (SceneFrames* tally : {&scenes[scene], &whole}) {
                 ++tally->frames;
                 tally->totalMs += ms;
                 tally->over += ms > kBudgetMs;
@@ -129,6 +145,11 @@ void playStory(benchmark::State& state, int width, int height, bool draw) {
         std::printf("  %-11s %7d %9.3f %11.3f %11.2f %9d\n", sceneName(scene), tally.frames,
                     tally.frames > 0 ? tally.totalMs / tally.frames : 0, tally.slowestMs, tally.slowestAt,
                     tally.over);
+    constexpr size_t kListed = 60;
+    if (!slow.empty())
+        std::printf("  frames over 16.7 ms%s: story s, scene, ms\n", slow.size() > kListed ? " (the first 60)" : "");
+    for (size_t i = 0; i < slow.size() && i < kListed; ++i)
+        std::printf("    %8.2f  %-11s %7.3f\n", slow[i].at, sceneName(slow[i].scene), slow[i].ms);
 }
 
 void BM_StoryLogic(benchmark::State& state) {
@@ -145,6 +166,7 @@ BENCHMARK(BM_StoryLogicAndDrawing)
     ->Args({540, 960})
     ->Args({768, 1024})
     ->Args({1080, 1920})
+    ->Args({1440, 2560})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

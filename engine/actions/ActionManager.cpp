@@ -120,13 +120,13 @@ void ActionManager::update(double dt) {
         if (node == nullptr || t->live == 0 || !node->isRunning()) continue;
         RefGuard keep(node);
         for (size_t i = 0; i < t->entries.size(); ++i) {
-            Entry e = t->entries[i];
+            const Entry e = t->entries[i];
             if (e.dead || e.addedInUpdate == _updateCount) continue;
+            // The entry keeps its reference until the tables are compacted after the update,
+            // whatever the step removes: the action outlives its own step.
             Action* action = e.action;
-            action->retain();
             action->step(dt);
             if (action->isDone() && !t->entries[i].dead) kill(*t, i);
-            action->release();
             if (t->node == nullptr) break;
         }
     }

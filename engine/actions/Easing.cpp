@@ -17,9 +17,11 @@ namespace {
 // t^rate. Whole rates (the usual 2 and 3) are multiplied out: the general power function
 // would cost most of a frame's easing.
 float power(float t, float rate) {
-    if (rate >= 1.f && rate <= 8.f && rate == std::floor(rate)) {
+    // (A whole rate is told by a cast, not by floor, which is a library call here.)
+    const int whole = rate >= 1.f && rate <= 8.f ? static_cast<int>(rate) : 0;
+    if (whole > 0 && static_cast<float>(whole) == rate) {
         double x = t, p = t;
-        for (int n = static_cast<int>(rate); n > 1; --n) p *= x;
+        for (int n = whole; n > 1; --n) p *= x;
         return static_cast<float>(p);
     }
     return std::pow(t, rate);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -24,21 +29,60 @@ void WorkerPool::submit(std::function<void()> job) {
         _started = true;
         for (size_t i = 0; i < _count; ++i) std::thread([this] { work(); }).detach();
     }
+    _unfinished.fetch_add(1, std::memory_order_relaxed);
     _jobs.push_back(std::move(job));
-    _ready.notify_one();
+    _queued.fetch_add(1, std::memory_order_release);
+    // A worker still looking for work takes it without being woken.
+    if (_sleeping > 0) _ready.notify_one();
 }
+
+namespace {
+
+// A frame spreads many composites in a row: a worker that has just finished a job looks for
+// the next one this long before it sleeps, which spares waking it (a system call for the
+// thread that hands the work out) and the wait for it to wake.
+constexpr auto kLookForWork = std::chrono::microseconds(300);
+
+void relax() {
+#if defined(__SSE2__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
 
 void WorkerPool::work() {
     for (;;) {
+        const auto until = std::chrono::steady_clock::now() + kLookForWork;
+        for (int i = 0; _queued.load(std::memory_order_acquire) == 0; ++i) {
+            relax();
+            if (i % 64 == 63 && std::chrono::steady_clock::now() > until) break;
+        }
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _ready.wait(lock, [this] { return !_jobs.empty(); });
+            if (_jobs.empty()) {
+                ++_sleeping;
+                _ready.wait(lock, [this] { return !_jobs.empty(); });
+                --_sleeping;
+            }
             job = std::move(_jobs.front());
             _jobs.pop_front();
+            _queued.fetch_sub(1, std::memory_order_relaxed);
         }
         job();
+        _unfinished.fetch_sub(1, std::memory_order_release);
     }
+}
+
+bool WorkerPool::waitUntilIdle(std::chrono::steady_clock::time_point deadline) {
+    while (_unfinished.load(std::memory_order_acquire) > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
 }
 
 void WorkerPool::spreadRows(int rows, int minRows, const std::function<void(int, int)>& fn) {
@@ -55,12 +99,14 @@ void WorkerPool::spreadRows(int rows, int minRows, const std::function<void(int,
         std::unique_ptr<std::atomic<bool>[]> claimed;
         std::mutex mutex;
         std::condition_variable doneSignal;
-        int done = 0;
+        std::atomic<int> done{0};
+        bool waiting = false;  // under `mutex`
         void run(int band) {
             if (claimed[band].exchange(true)) return;
             (*fn)(rows * band / count, rows * (band + 1) / count);
+            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 < count) return;
             std::lock_guard<std::mutex> lock(mutex);
-            if (++done == count) doneSignal.notify_all();
+            if (waiting) doneSignal.notify_all();
         }
     };
     auto bands = std::make_shared<Bands>();
@@ -71,8 +117,16 @@ void WorkerPool::spreadRows(int rows, int minRows, const std::function<void(int,
     for (int i = 0; i < count; ++i) bands->claimed[i] = false;
     for (int i = 1; i < count; ++i) submit([bands, i] { bands->run(i); });
     for (int i = 0; i < count; ++i) bands->run(i);
+    // The bands still running were begun by workers and end soon: looked for a while first,
+    // then slept on.
+    const auto until = std::chrono::steady_clock::now() + kLookForWork;
+    for (int i = 0; bands->done.load(std::memory_order_acquire) < count; ++i) {
+        relax();
+        if (i % 64 == 63 && std::chrono::steady_clock::now() > until) break;
+    }
     std::unique_lock<std::mutex> lock(bands->mutex);
-    bands->doneSignal.wait(lock, [&] { return bands->done == bands->count; });
+    bands->waiting = true;
+    bands->doneSignal.wait(lock, [&] { return bands->done.load(std::memory_order_acquire) == bands->count; });
 }
 
 }  // namespace eng

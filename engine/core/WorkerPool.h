@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -7,8 +9,8 @@
 
 namespace eng {
 
-// A few threads for work that touches no engine state: decoding, scaling and compositing
-// pictures, and nothing else.
+// A few threads for work that touches no engine state: decoding, scaling, compositing and
+// writing pictures, and reading the font library's configuration, and nothing else.
 // Everything the game sees (nodes, textures, callbacks) stays on the main thread; a job only
 // fills memory that its submitter waits for. Jobs start in the order given. The threads are
 // made on the first submit and live for the rest of the process.
@@ -26,6 +28,11 @@ public:
     // busy with long jobs costs no waiting. The bands must write disjoint memory.
     void spreadRows(int rows, int minRows, const std::function<void(int row0, int row1)>& fn);
 
+    // Waits until every job submitted so far has run, or until `deadline`; true if they all
+    // have. For a benchmark that runs frames faster than real time: it gives the workers what
+    // is left of a real frame's time.
+    bool waitUntilIdle(std::chrono::steady_clock::time_point deadline);
+
 private:
     WorkerPool();
     void work();
@@ -34,6 +41,9 @@ private:
     std::mutex _mutex;
     std::condition_variable _ready;
     std::deque<std::function<void()>> _jobs;
+    std::atomic<size_t> _queued{0};  // _jobs.size(), read without the lock
+    std::atomic<size_t> _unfinished{0};  // jobs submitted and not yet run to their end
+    size_t _sleeping = 0;            // workers waiting on _ready
     bool _started = false;
 };
 

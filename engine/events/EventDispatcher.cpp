@@ -10,26 +10,57 @@ namespace eng {
 
 namespace {
 
-// Retains a list for the length of a dispatch, so callbacks may remove anything.
-struct RetainedList {
-    std::vector<EventListener*> items;
-    ~RetainedList() {
-        for (EventListener* l : items) l->release();
-    }
-};
+size_t typeIndex(EventListener::Type type) { return type == EventListener::Type::TouchOneByOne ? 0 : 1; }
 
 // Scene-graph listeners of a subtree in drawing order: negative-z children, the node, the rest.
 void collectInDrawingOrder(const Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
+    for (EventListener* l : EventDispatcher::sceneGraphListenersOf(node))
+        if (l->getType() == type) out.push_back(l);
+}
+
+void collectSubtree(const Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
     const auto& kids = node->getChildren();
     const size_t count = kids.size();
     size_t i = 0;
-    for (; i < count && kids[i]->getLocalZOrder() < 0; ++i) collectInDrawingOrder(kids[i], type, out);
-    for (EventListener* l : EventDispatcher::sceneGraphListenersOf(node))
-        if (l->getType() == type) out.push_back(l);
-    for (; i < count; ++i) collectInDrawingOrder(kids[i], type, out);
+    for (; i < count && kids[i]->getLocalZOrder() < 0; ++i) collectSubtree(kids[i], type, out);
+    collectInDrawingOrder(node, type, out);
+    for (; i < count; ++i) {
+        const Node* kid = kids[i];
+        // Most nodes are leaves: no call for their (empty) children.
+        if (kid->getChildren().empty())
+            collectInDrawingOrder(kid, type, out);
+        else
+            collectSubtree(kid, type, out);
+    }
 }
 
 }  // namespace
+
+// For the length of a dispatch: the list of listeners it serves (the outermost one reuses the
+// dispatcher's buffer), and, when the outermost ends, the release of the listeners removed
+// meanwhile.
+class EventDispatcher::Dispatching {
+public:
+    explicit Dispatching(EventDispatcher& d) : _d(d) {
+        if (_d._dispatchDepth++ == 0) order.swap(_d._orderBuffer);
+        order.clear();
+    }
+    ~Dispatching() {
+        if (--_d._dispatchDepth != 0) return;
+        order.clear();
+        _d._orderBuffer.swap(order);
+        std::vector<EventListener*> removed;
+        removed.swap(_d._removedWhileDispatching);
+        for (EventListener* l : removed) l->release();
+    }
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+
+    std::vector<EventListener*> order;
+
+private:
+    EventDispatcher& _d;
+};
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
@@ -41,6 +72,7 @@ void EventDispatcher::registerListener(EventListener* listener) {
     listener->retain();
     listener->_registered = true;
     listener->_registrationOrder = _nextRegistrationOrder++;
+    if (listener->_node == nullptr) ++_fixedCount[typeIndex(listener->_type)];
     _listeners.push_back(listener);
 }
 
@@ -74,8 +106,13 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         auto& onNode = listener->_node->_sceneGraphListeners;
         onNode.erase(std::find(onNode.begin(), onNode.end(), listener));
         listener->_node = nullptr;
+    } else {
+        --_fixedCount[typeIndex(listener->_type)];
     }
-    listener->release();
+    if (_dispatchDepth > 0)
+        _removedWhileDispatching.push_back(listener);
+    else
+        listener->release();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -98,50 +135,40 @@ bool EventDispatcher::serves(const EventListener* listener) const {
     return true;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) const {
+void EventDispatcher::orderedListeners(EventListener::Type type, std::vector<EventListener*>& out) const {
     std::vector<EventListener*> negative, positive;
-    bool anyGraph = false;
-    for (EventListener* l : _listeners) {
-        if (l->_type != type) continue;
-        if (l->_node != nullptr)
-            anyGraph = true;
-        else if (l->_fixedPriority < 0)
-            negative.push_back(l);
-        else
-            positive.push_back(l);
+    if (_fixedCount[typeIndex(type)] > 0) {
+        for (EventListener* l : _listeners) {
+            if (l->_type != type || l->_node != nullptr) continue;
+            (l->_fixedPriority < 0 ? negative : positive).push_back(l);
+        }
+        auto byPriority = [](const EventListener* a, const EventListener* b) {
+            if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
+            return a->_registrationOrder > b->_registrationOrder;
+        };
+        std::sort(negative.begin(), negative.end(), byPriority);
+        std::sort(positive.begin(), positive.end(), byPriority);
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) {
-        if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
-        return a->_registrationOrder > b->_registrationOrder;
-    };
-    std::sort(negative.begin(), negative.end(), byPriority);
-    std::sort(positive.begin(), positive.end(), byPriority);
 
-    std::vector<EventListener*> result;
-    result.reserve(_listeners.size());
-    result.insert(result.end(), negative.begin(), negative.end());
-
+    out.reserve(_listeners.size());
+    out.insert(out.end(), negative.begin(), negative.end());
     Scene* scene = Engine::getInstance().getRunningScene();
-    if (anyGraph && scene != nullptr) {
+    if (scene != nullptr && _listeners.size() > _fixedCount[0] + _fixedCount[1]) {
         // One walk of the running scene in drawing order (negative-z children, the node, the
         // rest) collects each node's listeners; reversed, the node drawn last comes first and,
         // on one node, the listener registered last.
-        const size_t graphStart = result.size();
-        collectInDrawingOrder(scene, type, result);
-        std::reverse(result.begin() + static_cast<std::ptrdiff_t>(graphStart), result.end());
+        const size_t graphStart = out.size();
+        collectSubtree(scene, type, out);
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(graphStart), out.end());
     }
-
-    result.insert(result.end(), positive.begin(), positive.end());
-    return result;
+    out.insert(out.end(), positive.begin(), positive.end());
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     if (_touches.count(id) != 0) dispatchTouchCancelled(id, _touches[id].touch.location);
 
-    ++_dispatchDepth;
-    RetainedList order;
-    order.items = orderedListeners(EventListener::Type::TouchOneByOne);
-    for (EventListener* l : order.items) l->retain();
+    Dispatching dispatching(*this);
+    orderedListeners(EventListener::Type::TouchOneByOne, dispatching.order);
 
     ActiveTouch& active = _touches[id];
     active.touch.id = id;
@@ -149,7 +176,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     Touch touch = active.touch;
 
     std::vector<EventListenerTouchOneByOne*> claimed;
-    for (EventListener* base : order.items) {
+    for (EventListener* base : dispatching.order) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base);
         if (!serves(l) || !l->_enabled || !l->onTouchBegan) continue;
         Event event;
@@ -169,13 +196,12 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     } else {
         for (auto* l : claimed) l->release();
     }
-    --_dispatchDepth;
 }
 
 void EventDispatcher::followTouch(int id, const Vec2& location, Phase phase) {
     auto it = _touches.find(id);
     if (it == _touches.end()) return;
-    ++_dispatchDepth;
+    Dispatching dispatching(*this);
     it->second.touch.previousLocation = it->second.touch.location;
     it->second.touch.location = location;
     Touch touch = it->second.touch;
@@ -197,7 +223,6 @@ void EventDispatcher::followTouch(int id, const Vec2& location, Phase phase) {
         if (event.isStopped()) break;
     }
     for (auto* l : claimed) l->release();
-    --_dispatchDepth;
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) { followTouch(id, location, Phase::Moved); }
@@ -213,11 +238,9 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    ++_dispatchDepth;
-    RetainedList order;
-    order.items = orderedListeners(EventListener::Type::Keyboard);
-    for (EventListener* l : order.items) l->retain();
-    for (EventListener* base : order.items) {
+    Dispatching dispatching(*this);
+    orderedListeners(EventListener::Type::Keyboard, dispatching.order);
+    for (EventListener* base : dispatching.order) {
         auto* l = static_cast<EventListenerKeyboard*>(base);
         if (!serves(l) || !l->_enabled) continue;
         const auto& callback = pressed ? l->onKeyPressed : l->onKeyReleased;
@@ -228,7 +251,6 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         callback(key, &event);
         if (event.isStopped()) break;
     }
-    --_dispatchDepth;
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, true); }

@@ -54,17 +54,25 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
 
+    class Dispatching;
+
     void registerListener(EventListener* listener);
-    // Listeners of one type in serving order; every entry retained by the caller.
-    std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
+    // Listeners of one type in serving order, into `out`.
+    void orderedListeners(EventListener::Type type, std::vector<EventListener*>& out) const;
     bool serves(const EventListener* listener) const;
     void followTouch(int id, const Vec2& location, Phase phase);
     void dispatchKey(KeyCode key, bool pressed);
 
     std::vector<EventListener*> _listeners;  // retained, registration order
+    // Fixed-priority listeners of each type (most are scene-graph ones).
+    size_t _fixedCount[2] = {0, 0};
     std::map<int, ActiveTouch> _touches;
     uint64_t _nextRegistrationOrder = 1;
     int _dispatchDepth = 0;
+    // Listeners removed during a dispatch are released when the outermost one is over, so
+    // that every listener in a dispatch's list stays valid while it runs.
+    std::vector<EventListener*> _removedWhileDispatching;
+    std::vector<EventListener*> _orderBuffer;  // the outermost dispatch's list, kept for its memory
 };
 
 }  // namespace eng

@@ -10,7 +10,9 @@
 #include <map>
 
 #include "engine/base/Create.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBackend.h"
@@ -80,7 +82,40 @@ std::string familyFor(const std::string& font) {
     return family;
 }
 
+// A sample laid out and drawn once: the fonts it needs are loaded and its glyphs drawn at the
+// sizes labels use most.
+void layOutOnce(const std::string& sample) {
+    PangoLayout* layout = pango_layout_new(textContext());
+    pango_layout_set_text(layout, sample.c_str(), -1);
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 64);
+    cairo_t* cr = cairo_create(scratch);
+    for (int size : {26, 30}) {
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, kDefaultFamily);
+        pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, desc);
+        pango_font_description_free(desc);
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    g_object_unref(layout);
+}
+
 }  // namespace
+
+void Label::warmUp(const std::string& sample) {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    WorkerPool::getInstance().submit([text = sample + " 0123456789"] {
+        // Reading the font configuration and caches is most of the first layout's wait, and
+        // the font library may do it on any thread.
+        FcInit();
+        Engine::getInstance().performInMainThread([text] { layOutOnce(text); });
+    });
+}
 
 struct Label::Rendered {
     PangoLayout* layout = nullptr;

@@ -56,6 +56,12 @@ public:
     // Lays the text out now (setters do it); updates the content size.
     void updateLayout();
 
+    // Readies the text machinery ahead of the first label, so that no scene build waits for
+    // it: the font library reads its configuration on a worker thread, then, at the start of
+    // a later frame, `sample` (text the game will show) is laid out and drawn once in the
+    // default family, which loads its fonts. For a launch screen; later calls do nothing.
+    static void warmUp(const std::string& sample);
+
 protected:
     std::string _text;
     std::string _font;

@@ -46,12 +46,17 @@ public:
     void clear(const Color4B& color);
     // The current picture, rows from the top (the top of the window first).
     Image newImage() const;
-    // Writes the picture as a PNG at exactly `path` with the next frame (queued; the call
-    // returns at once). `done`, if given, is then told whether it worked. Without `keepAlpha`
-    // the file is opaque.
+    // Writes the picture as a PNG at exactly `path`: the call returns at once, and at the end
+    // of the frame the picture as it is then is encoded and written on a worker thread (what
+    // draws into the target meanwhile waits for it). `done`, if given, is told whether it
+    // worked at the first frame end after the file is there; saves are written and told in the
+    // order asked. Without `keepAlpha` the file is opaque.
     using SaveCallback = std::function<void(bool ok, const std::string& path)>;
     void saveToFile(const std::string& path, SaveCallback done = {});
     void saveToFile(const std::string& path, bool keepAlpha, SaveCallback done = {});
+    // Waits for every save that has begun (at a frame end) to be written and tells each now;
+    // for a caller that needs the file at once.
+    static void finishSaves();
 
     Sprite* getSprite() const { return _sprite; }
     Texture* getTexture() const { return _texture; }

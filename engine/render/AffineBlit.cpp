@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -171,7 +172,9 @@ void drawRows(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inver
         double px = lo + 0.5;
         int32_t U = static_cast<int32_t>(std::lround((m.xx * px + cu) * 65536.0));
         int32_t V = static_cast<int32_t>(std::lround((m.yx * px + cv) * 65536.0));
-        auto* row = reinterpret_cast<uint32_t*>(dstBytes + static_cast<size_t>(y) * static_cast<size_t>(dst.stride));
+        // Pixel x of the destination is row[x - dst.x0].
+        auto* row = reinterpret_cast<uint32_t*>(dstBytes + static_cast<ptrdiff_t>(y - dst.y0) * dst.stride);
+        const int ox = dst.x0;
         for (int x = lo; x < hi; ++x, U += dU, V += dV) {
             int iu = U >> 16, iv = V >> 16;
             uint32_t wu = (static_cast<uint32_t>(U) >> 8) & 0xFF, wv = (static_cast<uint32_t>(V) >> 8) & 0xFF;
@@ -187,9 +190,9 @@ void drawRows(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inver
                         (static_cast<uint32_t>(U2) >> 8) & 0xFF, (static_cast<uint32_t>(V2) >> 8) & 0xFF);
                     if (!kPlain) sv = simd.modulatePair(sv);
                     if (kMode == Mode::Over)
-                        simd.overPair(sv, row + x);
+                        simd.overPair(sv, row + (x - ox));
                     else
-                        simd.addPair(sv, row + x);
+                        simd.addPair(sv, row + (x - ox));
                     ++x;
                     U = U2;
                     V = V2;
@@ -207,13 +210,13 @@ void drawRows(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inver
                 if ((p00 | p10 | p01 | p11) == 0) continue;
                 uint32_t sc = lerp(lerp(p00, p10, wu), lerp(p01, p11, wu), wv);
                 if (!kPlain) sc = modulate(sc, mul);
-                row[x] = kMode == Mode::Over ? over(sc, row[x]) : addSat(sc, row[x]);
+                row[x - ox] = kMode == Mode::Over ? over(sc, row[x - ox]) : addSat(sc, row[x - ox]);
                 continue;
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), simd.zero)) == 0xFFFF) continue;
             __m128i sv = simd.sample(top, bottom, wu, wv);
             if (!kPlain) sv = simd.modulate(sv);
-            row[x] = kMode == Mode::Over ? simd.over(sv, row[x]) : simd.add(sv, row[x]);
+            row[x - ox] = kMode == Mode::Over ? simd.over(sv, row[x - ox]) : simd.add(sv, row[x - ox]);
 #else
             uint32_t p00, p10, p01, p11;
             if (iu >= sx0 && iu + 1 < sx1 && iv >= sy0 && iv + 1 < sy1) {
@@ -233,9 +236,9 @@ void drawRows(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inver
             uint32_t s = lerp(lerp(p00, p10, wu), lerp(p01, p11, wu), wv);
             if (!kPlain) s = modulate(s, mul);
             if (kMode == Mode::Over)
-                row[x] = over(s, row[x]);
+                row[x - ox] = over(s, row[x - ox]);
             else
-                row[x] = addSat(s, row[x]);
+                row[x - ox] = addSat(s, row[x - ox]);
 #endif
         }
     }

@@ -13,6 +13,8 @@ struct Pixels {
     int width = 0;
     int height = 0;
     int stride = 0;  // bytes
+    // The coordinates of the first pixel (a destination may hold only part of its target).
+    int x0 = 0, y0 = 0;
 };
 
 // Destination pixel centre to source coordinates: u = xx * x + xy * y + x0, v = yx * x + yy * y + y0.
@@ -23,7 +25,7 @@ struct Inverse {
 enum class Mode { Over, Add };
 
 // Draws the source rectangle [sx0, sx1) x [sy0, sy1) through `inverse` into the destination
-// box [bx0, bx1) x [by0, by1) (already inside the destination); outside the rectangle the
+// box [bx0, bx1) x [by0, by1) (in the destination's coordinates, already inside it); outside the rectangle the
 // source is transparent. Each sample is multiplied per channel by mul (0..256: red, green,
 // blue, alpha) before blending.
 void drawAffine(const Pixels& src, int sx0, int sy0, int sx1, int sy1, const Inverse& inverse, const Pixels& dst,

@@ -48,12 +48,11 @@ void over(pixman_op_t op, const Source& src, const Source* mask, const Rows& tar
         [&](int row0, int row1) {
         pixman_image_t* s = make(src);
         pixman_image_t* m = mask ? make(*mask) : nullptr;
-        pixman_image_t* d = pixman_image_create_bits(
-            PIXMAN_a8r8g8b8, target.width, row1 - row0,
-            reinterpret_cast<uint32_t*>(target.data + static_cast<size_t>(y + row0) * static_cast<size_t>(target.stride)),
-            target.stride);
+        pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, row1 - row0,
+                                                     reinterpret_cast<uint32_t*>(target.row(y + row0)), target.stride);
         if (s != nullptr && d != nullptr && (mask == nullptr || m != nullptr))
-            pixman_image_composite32(op, s, m, d, srcX, srcY + row0, srcX, srcY + row0, x, 0, w, row1 - row0);
+            pixman_image_composite32(op, s, m, d, srcX, srcY + row0, srcX, srcY + row0, x - target.x0, 0, w,
+                                     row1 - row0);
         if (d) pixman_image_unref(d);
         if (m) pixman_image_unref(m);
         if (s) pixman_image_unref(s);
@@ -66,9 +65,7 @@ void clear(const Rows& target, int x0, int y0, int x1, int y1) {
     const size_t bytes = static_cast<size_t>(x1 - x0) * 4u;
     inBands(x1 - x0, y1 - y0, [&](int row0, int row1) {
         for (int y = y0 + row0; y < y0 + row1; ++y)
-            std::memset(target.data + static_cast<size_t>(y) * static_cast<size_t>(target.stride) +
-                            static_cast<size_t>(x0) * 4u,
-                        0, bytes);
+            std::memset(target.row(y) + static_cast<size_t>(x0 - target.x0) * 4u, 0, bytes);
     });
 }
 
@@ -96,27 +93,29 @@ void maskedOver(const Rows& content, const Rows& mask, const Rows& target, int x
             // Outside the mask's box its alpha is 0.
             std::memset(out, flip, static_cast<size_t>(in0 - x0));
             std::memset(out + (in1 - x0), flip, static_cast<size_t>(x1 - in1));
-            const auto* m = reinterpret_cast<const uint32_t*>(mask.data + static_cast<size_t>(y) *
-                                                                              static_cast<size_t>(mask.stride));
+            const auto* m = reinterpret_cast<const uint32_t*>(mask.row(y));
             uint8_t* o = out + (in0 - x0);
             const int n = in1 - in0;
-            m += in0;
-            if (test) {
+            m += in0 - mask.x0;
+            if (mask.opaque) {
+                std::memset(o, static_cast<uint8_t>((!test || 255u > limit ? 0xff : 0) ^ flip), static_cast<size_t>(n));
+            } else if (test) {
                 for (int i = 0; i < n; ++i) o[i] = static_cast<uint8_t>((m[i] >> 24) > limit ? 0xff : 0) ^ flip;
             } else {
                 for (int i = 0; i < n; ++i) o[i] = static_cast<uint8_t>(m[i] >> 24) ^ flip;
             }
         }
         auto band = [](const Rows& r, int y, int height) {
-            return pixman_image_create_bits(
-                PIXMAN_a8r8g8b8, r.width, height,
-                reinterpret_cast<uint32_t*>(r.data + static_cast<size_t>(y) * static_cast<size_t>(r.stride)), r.stride);
+            return pixman_image_create_bits(r.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, r.width, height,
+                                            reinterpret_cast<uint32_t*>(r.row(y)), r.stride);
         };
         pixman_image_t* src = band(content, y0 + row0, rows);
         pixman_image_t* dst = band(target, y0 + row0, rows);
         pixman_image_t* cover = pixman_image_create_bits(PIXMAN_a8, w, rows,
                                                          reinterpret_cast<uint32_t*>(coverage.data()), coverageStride);
-        if (src && dst && cover) pixman_image_composite32(PIXMAN_OP_OVER, src, cover, dst, x0, 0, 0, 0, x0, 0, w, rows);
+        if (src && dst && cover)
+            pixman_image_composite32(PIXMAN_OP_OVER, src, cover, dst, x0 - content.x0, 0, 0, 0, x0 - target.x0, 0, w,
+                                     rows);
         if (cover) pixman_image_unref(cover);
         if (dst) pixman_image_unref(dst);
         if (src) pixman_image_unref(src);

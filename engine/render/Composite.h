@@ -7,15 +7,23 @@
 
 #include <pixman.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace eng::composite {
 
-// Pixels of a target: premultiplied ARGB32 rows.
+// Pixels of a target: premultiplied ARGB32 rows, `width` x `height` of them, whose first
+// pixel is the point (x0, y0) of the coordinates the calls below are given in (a layer holds
+// only its box of its target).
 struct Rows {
     uint8_t* data = nullptr;
     int stride = 0;
     int width = 0, height = 0;
+    int x0 = 0, y0 = 0;
+    // Opaque pixels whose top byte is no alpha (x8r8g8b8): read only.
+    bool opaque = false;
+    // The row of point y.
+    uint8_t* row(int y) const { return data + static_cast<ptrdiff_t>(y - y0) * stride; }
 };
 
 // What a composite reads: a picture's pixels (with how they are sampled), or one colour.
@@ -47,8 +55,8 @@ void over(pixman_op_t op, const Source& src, const Source* mask, const Rows& tar
 void clear(const Rows& target, int x0, int y0, int x1, int y1);
 
 // Draws `content` over `target` where `mask` lets it through, within the box (x0, y0)-(x1, y1),
-// all three of the same size: the mask's alpha counts inside `maskBox` (x, y, x1, y1) and is
-// 0 outside it; with `test` it becomes 255 above `limit` and 0 otherwise; `inverted` turns it
+// all three holding that box: the mask's alpha counts inside `maskBox` (x, y, x1, y1), which its
+// rows hold, and is 0 outside it; with `test` it becomes 255 above `limit` and 0 otherwise; `inverted` turns it
 // round. The same pixels as pixman's OVER of `content` through such an alpha mask.
 void maskedOver(const Rows& content, const Rows& mask, const Rows& target, int x0, int y0, int x1, int y1,
                 const int maskBox[4], bool test, uint32_t limit, bool inverted);

@@ -23,10 +23,11 @@ constexpr size_t kMapFrom = 256 * 1024;
 
 const cairo_user_data_key_t kPixelsKey{};
 
-// Large blocks freed lately, kept a little while for the next block of the same size: the
-// first touch of a fresh mapping costs a page fault per page, several milliseconds for a
-// window-sized picture, and a scene change frees window-sized layers and copies shortly before
-// it needs new ones. A block not taken again within kKeepTicks frames goes back to the system.
+// Large blocks freed lately, kept a little while for the next block of the same size (a scene
+// change frees window-sized copies shortly before it needs new ones), which spares mapping and
+// unmapping them. A kept block's pages, all but its first, go back to the system at once, so
+// that it costs no memory while it waits and reads as zero when it is taken again. A block not
+// taken again within kKeepTicks frames is unmapped.
 struct Spare {
     void* block;
     size_t total;
@@ -59,7 +60,22 @@ void* takeSpare(size_t total) {
     return nullptr;
 }
 
+size_t pageSize() {
+    static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// A kept block's bytes that went back with its pages read as zero; what was kept (the first
+// page, and the part of a page at the end) is zeroed here, from `kHeader` on.
+void zeroKept(uint8_t* block, size_t total) {
+    const size_t page = pageSize();
+    const size_t kept0 = std::min(total, page), kept1 = std::max(kept0, total / page * page);
+    std::memset(block + kHeader, 0, kept0 - kHeader);
+    std::memset(block + kept1, 0, total - kept1);
+}
+
 void keepSpare(void* block, size_t total) {
+    if (total > pageSize()) discard(static_cast<uint8_t*>(block) + pageSize(), total - pageSize());
     void* unmap = nullptr;
     size_t unmapTotal = 0;
     {
@@ -78,21 +94,10 @@ void keepSpare(void* block, size_t total) {
 
 void releaseForPixman(pixman_image_t*, void* pixels) { release(pixels); }
 
-// Zeroes `bytes` from `from`: the whole pages within go back to the system (they read as zero),
-// the parts of pages at either end are written.
-void zeroPages(uint8_t* from, size_t bytes) {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = reinterpret_cast<uintptr_t>(from), end = start + bytes;
-    const uintptr_t inner0 = std::min(end, (start + page - 1) / page * page);
-    const uintptr_t inner1 = std::max(inner0, end / page * page);
-    std::memset(from, 0, inner0 - start);
-    discard(reinterpret_cast<void*>(inner0), inner1 - inner0);
-    std::memset(reinterpret_cast<void*>(inner1), 0, end - inner1);
-}
 
 }  // namespace
 
-uint8_t* allocate(size_t bytes, bool zeroed, bool sparse) {
+uint8_t* allocate(size_t bytes, bool zeroed) {
     size_t total = bytes + kHeader;
     if (total < bytes) return nullptr;
     void* block = nullptr;
@@ -100,10 +105,7 @@ uint8_t* allocate(size_t bytes, bool zeroed, bool sparse) {
     if (mapped) {
         block = takeSpare(total);
         if (block != nullptr) {
-            if (zeroed && sparse)
-                zeroPages(static_cast<uint8_t*>(block) + kHeader, bytes);
-            else if (zeroed)
-                std::memset(static_cast<uint8_t*>(block) + kHeader, 0, bytes);
+            if (zeroed) zeroKept(static_cast<uint8_t*>(block), total);
         } else {
             // Fresh mappings read as zero already.
             block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -156,11 +158,23 @@ void discard(void* from, size_t bytes) {
     if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
-cairo_surface_t* newSurface(int width, int height, bool sparse) {
+bool populate(void* from, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t start = reinterpret_cast<uintptr_t>(from) / page * page, end = reinterpret_cast<uintptr_t>(from) + bytes;
+    return start < end && madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)from;
+    (void)bytes;
+    return false;
+#endif
+}
+
+cairo_surface_t* newSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
-    uint8_t* data = allocate(static_cast<size_t>(stride) * static_cast<size_t>(height), true, sparse);
+    uint8_t* data = allocate(static_cast<size_t>(stride) * static_cast<size_t>(height), true);
     if (data == nullptr) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||

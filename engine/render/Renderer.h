@@ -51,9 +51,9 @@ public:
     // the reference they are checked against.
     void setShortcuts(bool on);
     bool hasShortcuts() const;
-    // Scaled copies take at most this much memory together; quads beyond it are drawn
-    // straight (same pixels, more work) until there is room, and copies made ahead for covered
-    // quads give way to quads that show.
+    // Scaled copies take at most this much memory, together with layer surfaces; quads beyond
+    // it are drawn straight (same pixels, more work) until there is room, and copies of
+    // covered quads give way to quads that show.
     static constexpr size_t kDefaultCopyBudget = size_t{16} << 20;
     void setCopyBudget(size_t bytes);
     // What the last frame left out: primitives covered by later opaque pictures, whether the
@@ -105,9 +105,9 @@ public:
     void popClip();
 
     // Offscreen drawing: everything drawn between pushGroup and popGroup goes into a fresh
-    // transparent layer of the current target's size. With `bounds` (window space) only that
-    // part of the layer (and of the current clip) is kept, which saves work. A layer must not
-    // outlive its renderer.
+    // transparent layer in the current target's coordinates. With `bounds` (window space)
+    // only that part of it (and of the current clip) is kept, which saves work and memory: the
+    // layer's pixels cover only that box. A layer must not outlive its renderer.
     struct Layer;
     struct LayerDeleter {
         void operator()(Layer* layer) const;

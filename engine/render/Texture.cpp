@@ -370,7 +370,7 @@ Texture* Texture::createBlank(int width, int height) {
     if (!codec::sizeAllowed(width, height)) return nullptr;
     // Render targets are mostly drawn into in part (snapshots of a face): rows never drawn
     // into cost no memory.
-    return createTextureWithSurface(pixels::newSurface(width, height, true));
+    return createTextureWithSurface(pixels::newSurface(width, height));
 }
 
 int Texture::getPixelsWide() const { return _backend ? _backend->width() : 0; }

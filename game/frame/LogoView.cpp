@@ -2,7 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Engine.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "game/frame/LanguageManager.h"
 #include "game/frame/ScreenManager.h"
 #include "game/promo/SDKManager.h"
 
@@ -16,6 +18,8 @@ void LogoView::onRun() {
     addChild(logo);
 
     SDKManager::getInstance()->hideBanner(true);
+    // While the splash shows, the fonts of the story's first line get ready.
+    eng::Label::warmUp(LanguageManager::getInstance()->getInfo("1"));
 
     runAction(eng::Sequence::create(eng::DelayTime::create(kShowTime), eng::CallFunc::create([] {
         ScreenManager::getInstance()->changeScene(SCENE_HOME, true);

@@ -95,6 +95,10 @@ void PrintScreenManager::beginSavePrintScreen() {
     const int type = shareType;
     std::shared_ptr<int> file = written;
     root->runAction(eng::Sequence::create(eng::DelayTime::create(kHandOverDelay), eng::CallFunc::create([type, file] {
+        // The file is written on a worker, begun at the end of the request's frame; it is
+        // there long before the hand-over unless the machine is very slow, and then it is
+        // waited for, so the Java part is told at the same moment as ever.
+        if (file && *file == kWritePending) eng::RenderTexture::finishSaves();
         if (file && *file == kWriteDone) PrintScreenManager::getInstance()->savePrintScreening(type);
     })));
 }

@@ -25,7 +25,8 @@ public:
         SHARE_SAVE = 1,   // into the gallery
         SHARE_EMAIL = 2,  // by e-mail
     };
-    // How long after a request the Java part is told; the file is written at the next frame.
+    // How long after a request the Java part is told; the file is begun at the end of the
+    // request's frame, written off the main thread, and there by then.
     static constexpr double kHandOverDelay = 0.3;
 
     static PrintScreenManager* getInstance();
@@ -56,8 +57,8 @@ private:
     eng::RefPtr<eng::RenderTexture> renderTexture;
     bool saved = false;
     int shareType = SHARE_NONE;
-    // Where the current capture's file stands: pending, written or failed; set by the write
-    // at the next frame. Shared with the queued write and the scheduled hand-overs.
+    // Where the current capture's file stands: pending, written or failed; set when the write
+    // is reported. Shared with the queued write and the scheduled hand-overs.
     std::shared_ptr<int> written;
 };
 

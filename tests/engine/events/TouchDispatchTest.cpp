@@ -174,6 +174,35 @@ TEST(TouchDispatch, NodeRemovedFromItsOwnTouchHandler) {
     EXPECT_EQ(dispatcher().getListenerCount(), 0u);
 }
 
+// A listener served first removes, with their nodes gone for good, listeners still to be
+// served in the same dispatch, a fixed one among them: those are not called, and the
+// dispatch goes on safely to the rest.
+TEST(TouchDispatch, ListenersRemovedDuringADispatchAreNotServed) {
+    test::Harness h;
+    std::vector<std::string> log;
+    Node* doomed = addNode(h.scene(), 0, "doomed");
+    dispatcher().addEventListenerWithSceneGraphPriority(logger(log, "doomed", false), doomed);
+    dispatcher().addEventListenerWithSceneGraphPriority(logger(log, "kept", false), addNode(h.scene(), 1, "kept"));
+    EventListenerTouchOneByOne* fixed = logger(log, "fixed", false);
+    dispatcher().addEventListenerWithFixedPriority(fixed, 5);
+    auto* remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [&](eng::Touch*, eng::Event*) {
+        log.push_back("remover:began");
+        if (doomed == nullptr) return false;
+        doomed->removeFromParent();  // its last reference: node and listener go
+        doomed = nullptr;
+        dispatcher().removeEventListener(fixed);
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(remover, addNode(h.scene(), 2, "remover"));
+    h.step();
+    h.tap({0, 0});
+    EXPECT_EQ(began(log), (std::vector<std::string>{"remover", "kept"}));
+    EXPECT_EQ(dispatcher().getListenerCount(), 2u);
+    h.tap({0, 0});
+    EXPECT_EQ(began(log), (std::vector<std::string>{"remover", "kept", "remover", "kept"}));
+}
+
 TEST(TouchDispatch, SceneGraphListenerServesOnlyInTheRunningScene) {
     test::Harness h;
     std::vector<std::string> log;

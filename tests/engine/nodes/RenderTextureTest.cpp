@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
@@ -121,13 +123,20 @@ TEST(RenderTexture, ClearAndDrawWithoutClearing) {
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
 }
 
-TEST(RenderTexture, SaveIsDoneWithTheNextFrame) {
+// Saves begin at the frame end and are written on a worker thread: told on the main thread, in
+// the order asked, at the first frame end after the files are there. Drawing into the target
+// waits for the writes reading it, so a file holds the picture as it was at the frame end.
+TEST(RenderTexture, SavesAreWrittenOffTheMainThreadAndToldInOrder) {
     test::Harness h(eng::Size(40, 30));
     TempDir dir;
     RenderTexture* rt = RenderTexture::create();
     rt->clear(Color4B(10, 20, 30, 128));
     std::vector<std::pair<bool, std::string>> reports;
-    auto report = [&reports](bool ok, const std::string& path) { reports.emplace_back(ok, path); };
+    std::vector<std::thread::id> threads;
+    auto report = [&](bool ok, const std::string& path) {
+        reports.emplace_back(ok, path);
+        threads.push_back(std::this_thread::get_id());
+    };
     std::string good = dir.file("shot.png"), bad = dir.file("missing/folder/shot.png"), opaque = dir.file("opaque.png");
     rt->saveToFile(good, report);
     rt->saveToFile(bad, report);
@@ -135,21 +144,37 @@ TEST(RenderTexture, SaveIsDoneWithTheNextFrame) {
     EXPECT_FALSE(std::filesystem::exists(good));  // queued only
     EXPECT_TRUE(reports.empty());
 
-    h.step();  // the render target was autoreleased; the queue keeps it until written
+    h.step();  // begun; the render target was autoreleased, the saves keep it until told
+    EXPECT_TRUE(reports.empty()) << "told at a later frame end";
+    rt->clear(Color4B(200, 0, 0, 255));  // waits for the writes
+    h.step();
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0], std::make_pair(true, good));
     EXPECT_EQ(reports[1], std::make_pair(false, bad));
-    EXPECT_TRUE(reports[2].first);
+    EXPECT_EQ(reports[2], std::make_pair(true, opaque));
+    for (std::thread::id id : threads) EXPECT_EQ(id, std::this_thread::get_id());
     eng::Image saved;
     ASSERT_TRUE(saved.initWithFile(good));
     EXPECT_EQ(saved.getWidth(), 40);
     EXPECT_EQ(saved.getHeight(), 30);
-    EXPECT_TRUE(near(colorAt(saved, 5, 5), Color4B(10, 20, 30, 128), 2));
+    EXPECT_TRUE(near(colorAt(saved, 5, 5), Color4B(10, 20, 30, 128), 2)) << "the picture of the frame end";
     ASSERT_TRUE(saved.initWithFile(opaque));
     EXPECT_EQ(colorAt(saved, 5, 5).a, 255);
 
     h.step();
     EXPECT_EQ(reports.size(), 3u);  // each save runs once
+
+    // A caller that needs the file at once waits for it.
+    RenderTexture* next = RenderTexture::create();
+    next->clear(kGreen);
+    std::string later = dir.file("later.png");
+    next->saveToFile(later, report);
+    h.step();
+    RenderTexture::finishSaves();
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[3], std::make_pair(true, later));
+    ASSERT_TRUE(saved.initWithFile(later));
+    EXPECT_PIXEL(saved, 5, 5, kGreen, 2);
 }
 
 TEST(Renderer, ScreenshotWritesTheWindow) {

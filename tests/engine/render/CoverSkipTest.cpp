@@ -382,6 +382,25 @@ TEST(ScaledCopy, LetGoWhenCoveredForLong) {
     eng::TextureCache::getInstance().removeAllTextures();
 }
 
+// A picture whose last owner lets it go while the renderer still holds its copy from the
+// frame before (an advert replaced): the renderer's hold is the last, and the next frames
+// must neither touch it after it is gone nor draw anything stale.
+TEST(ScaledCopy, OutlivesItsLastOtherOwner) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    Sprite* bg = picture(100, 80);
+    bg->setScale(4.5f);
+    bg->setPosition(200, 150);
+    harness.scene()->addChild(bg);
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    for (int frame = 0; frame < 3; ++frame) renderer.renderScene(harness.scene(), w, h);
+    ASSERT_NE(bg->getTexture()->backend()->scaled.image, nullptr);
+    bg->removeFromParent();  // the sprite held the only other reference
+    eng::AutoreleasePool::getInstance().clear();
+    expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 3);
+}
+
 // A large picture of one colour (a dimming sheet) is filled, not copied: over detail, faded,
 // moved by half a pixel, partly off the window, in each blend mode it may be drawn with, and
 // opaque or not, every frame equals the scene drawn straight and no scaled copy is kept. A
@@ -489,6 +508,20 @@ TEST(ScaledCopy, KeepWithinTheirBudget) {
     shown->removeFromParent();
     expectSame("the background uncovered");
     EXPECT_NE(bgCopy.image, nullptr) << "a copy again once it shows";
+
+    // A layer shares the budget: a clipping node over half the window leaves too little room
+    // for the background's copy, which goes at once; without it the copy comes back.
+    Sprite* stencil = picture(100, 75, 200);
+    stencil->setScale(2.f);
+    stencil->setPosition(w / 2.f, h / 2.f);
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    placed(clip, 0, 0, w, h, 180);
+    harness.scene()->addChild(clip);
+    expectSame("a clipping node's layers over the background");
+    EXPECT_EQ(bgCopy.image, nullptr) << "the layers took the room";
+    clip->removeFromParent();
+    expectSame("the clipping node gone");
+    EXPECT_NE(bgCopy.image, nullptr);
     harness.scene()->removeAllChildren();
     cache.removeAllTextures();
 }
@@ -571,6 +604,87 @@ TEST(CoverSkip, ClippedDrawingEqualsDrawingStraight) {
     }
 }
 
+// Large turned quads, plain, tinted and faded, or additive, drawn in bands over the workers,
+// equal drawing them on one thread.
+TEST(CoverSkip, TurnedQuadsInBandsEqualDrawingStraight) {
+    const int w = 400, h = 300;
+    test::Harness harness(eng::Size(w, h));
+    placed(harness.scene(), 0, 0, w, h);
+    const struct {
+        float rotation;
+        eng::Color3B colour;
+        uint8_t opacity;
+        bool additive;
+    } quads[] = {{20.f, eng::Color3B::white(), 255, false},
+                 {-35.f, eng::Color3B(255, 120, 40), 200, false},
+                 {75.f, eng::Color3B(90, 200, 255), 160, true}};
+    for (const auto& q : quads) {
+        Sprite* s = picture(100, 80, 220);
+        s->setScale(3.5f);
+        s->setRotation(q.rotation);
+        s->setPosition(w / 2.f + q.rotation, h / 2.f);
+        s->setColor(q.colour);
+        s->setOpacity(q.opacity);
+        if (q.additive) s->setBlendFunc(eng::BlendFunc::additive());
+        harness.scene()->addChild(s);
+    }
+    eng::Renderer renderer, reference;
+    reference.setShortcuts(false);
+    expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 2);
+}
+
+// A group whose drawing is one large scaled picture keeps that picture's scaled copy as its
+// pixels instead of drawing it into a layer (the curtain under its tiles, a stencil): tiled,
+// clipped, over part of the group's box, or drawn over by more, it equals drawing straight.
+TEST(CoverSkip, GroupsOfOneScaledPictureEqualDrawingStraight) {
+    const int w = 300, h = 400;
+    const struct {
+        const char* name;
+        uint8_t alpha;  // of the picture
+        float scale;    // 4: past the window on every side
+        bool more;      // something drawn into the group after it
+        bool clipped;   // a clipping node rather than a grid
+    } cases[] = {
+        {"an opaque picture under tiles", 255, 4.f, false, false},
+        {"a see-through picture under tiles", 180, 4.f, false, false},
+        {"more drawn after the picture", 255, 4.f, true, false},
+        {"a picture over part of the tiles", 255, 2.5f, false, false},
+        {"a clipping node's content", 255, 4.f, false, true},
+        {"a clipping node's see-through content", 150, 4.f, false, true},
+        {"content over part of a clipping node's box", 255, 1.6f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness harness(eng::Size(w, h));
+        placed(harness.scene(), 0, 0, w, h);
+        Node* group = nullptr;
+        if (c.clipped) {
+            Sprite* stencil = picture(50, 60, 128);
+            stencil->setScale(5.f);
+            stencil->setPosition(w / 2.f, h / 2.f);
+            eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+            clip->setAlphaThreshold(0.4f);
+            group = clip;
+        } else {
+            eng::NodeGrid* grid = eng::NodeGrid::create();
+            grid->getTileGrid().reset(4, 4);
+            grid->getTileGrid().at(0, 0) = 0.f;
+            grid->getTileGrid().at(1, 2) = 0.6f;
+            grid->getTileGrid().at(3, 3) = 0.3f;
+            group = grid;
+        }
+        harness.scene()->addChild(group);
+        Sprite* big = picture(100, 120, c.alpha);
+        big->setScale(c.scale);
+        big->setPosition(w / 2.f + 7, h / 2.f - 5);
+        group->addChild(big);
+        if (c.more) placed(group, 40, 50, 60, 70, 200);
+        eng::Renderer renderer, reference;
+        reference.setShortcuts(false);
+        expectFramesLikeReference(renderer, reference, harness.scene(), w, h, 3);
+    }
+}
+
 // A layer's surface is used again frame after frame: it is cleared before drawing unless the
 // first drawing into it paints all of it opaque, so nothing of an earlier frame shows through.
 TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
@@ -606,31 +720,34 @@ TEST(CoverSkip, ReusedLayersShowNothingOfEarlierFrames) {
     }
 }
 
-// A layer used for the whole window (a grid) and then for a clipping node's small box gives
-// the rows outside that box back after a while; drawn in either way again, it shows nothing
-// stale.
-TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
-    constexpr int w = 512, h = 640;  // rows long enough for whole pages to go back
+// A layer's pixels hold only its box: one surface serves the whole window (a grid) in one
+// frame and a clipping node's box elsewhere in the next, and drawn either way it shows nothing
+// of its other use. The window is no multiple of the surfaces' block size, so they are larger
+// than their boxes.
+TEST(CoverSkip, LayersMovedBetweenBoxesShowNothingStale) {
+    constexpr int w = 500, h = 620;
     test::Harness harness(eng::Size(w, h));
     eng::NodeGrid* grid = eng::NodeGrid::create();
     harness.scene()->addChild(grid);
     placed(grid, 0, 0, w, h, 200);
     grid->getTileGrid().reset(4, 4);
     grid->getTileGrid().at(2, 1) = 0.5f;
+    grid->getTileGrid().at(3, 3) = 0.7f;  // a corner tile sampling past the window's edge
     Sprite* stencil = picture(60, 80, 128);
-    stencil->setPosition(200, 300);
+    stencil->setScale(7.5f);  // nearly the window, off its corner: the grid's surface fits it
+    stencil->setPosition(w / 2.f + 20, h / 2.f + 15);
     eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
     harness.scene()->addChild(clip);
-    placed(clip, 150, 240, 120, 140, 220);
+    placed(clip, 30, 20, w - 40, h - 30, 220);
     const struct {
         const char* name;
         bool grid, clip;
     } frames[] = {
         {"the whole window", true, false},
-        {"a small box only", false, true},
+        {"the clipping node's box", false, true},
         {"both", true, true},
         {"the whole window again", true, false},
-        {"the small box again", false, true},
+        {"the box again", false, true},
     };
     eng::Renderer renderer, reference;
     reference.setShortcuts(false);
@@ -638,8 +755,7 @@ TEST(CoverSkip, LayersMovedBetweenLargeAndSmallBoxesShowNothingStale) {
         SCOPED_TRACE(f.name);
         grid->setVisible(f.grid);
         clip->setVisible(f.clip);
-        // Past the second after which untouched rows go back.
-        for (int frame = 0; frame < 61; ++frame) renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
+        for (int frame = 0; frame < 2; ++frame) renderer.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         reference.renderScene(harness.scene(), w, h, Color4B(10, 20, 30, 255));
         eng::Image a = renderer.frameImage(), b = reference.frameImage();
         EXPECT_EQ(pixelBytes(a), pixelBytes(b));

@@ -130,16 +130,23 @@ TEST_F(PrintScreen, EveryRequestHandsOverWhatItAskedFor) {
     }
 }
 
+// The file is written off the main thread; the Java part is told 0.3 s after the press, with
+// the file there.
 TEST_F(PrintScreen, HandOverFollowsThreeTenthsOfASecondAfterThePress) {
+    std::vector<size_t> filesWhenTold;
+    eng::JavaBridge::getInstance().inProcess().addMethod(game::JavaNames::adView(), "savePrintScreen", "()V",
+                                                         [&](const std::vector<std::string>&) {
+                                                             filesWhenTold.push_back(files().size());
+                                                             return std::string();
+                                                         });
     PrintScreenView* view = open();
     press(view, "photo");
-    EXPECT_TRUE(files().empty());
-    h.step();
-    EXPECT_EQ(files().size(), 1u) << "written at the end of the next frame";
+    EXPECT_TRUE(files().empty()) << "begun at the end of the next frame";
     h.advance(0.25);
     EXPECT_EQ(h.javaCallCount("savePrintScreen"), 0);
     h.advance(0.1);
     EXPECT_EQ(h.javaCallCount("savePrintScreen"), 1);
+    EXPECT_EQ(filesWhenTold, std::vector<size_t>{1u});
 
     eng::Image picture;
     ASSERT_TRUE(picture.initWithFile(pictures + "/" + files()[0]));
