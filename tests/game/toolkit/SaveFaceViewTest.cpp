@@ -142,9 +142,9 @@ TEST_F(SaveFaceViewTest, PartsArePaintedFromTheStoredNumbers) {
     data->setZhuangBanXieZi(8);
     data->setZhuangBanTouSha(2);
     data->setZhuangBanShouTao(5);
-    data->setZhuangBanNanTouFa(9);
-    data->setZhuangBanNanTouShi(10);
-    data->setZhuangBanNanXieZi(11);
+    data->setZhuangBanNanTouFa(3);
+    data->setZhuangBanNanTouShi(6);
+    data->setZhuangBanNanXieZi(1);
     struct Case {
         void (game::SaveFaceView::*apply)(bool);
         const char* node;
@@ -160,9 +160,9 @@ TEST_F(SaveFaceViewTest, PartsArePaintedFromTheStoredNumbers) {
         {&game::SaveFaceView::addZhuangBanXieZi, "nv/xiezi", "cvb_5_huanzhuang/nv/st/cvb_xiezi8.png"},
         {&game::SaveFaceView::addZhuangBanHunSha, "nv/tousha", "cvb_5_huanzhuang/nv/st/cvb_tousha2.png"},
         {&game::SaveFaceView::addZhuangBanHunSha, "nv/shoutao", "cvb_5_huanzhuang/nv/st/cvb_shoutao5.png"},
-        {&game::SaveFaceView::addZhuangBanNanTouFa, "nan/toufa", "cvb_5_huanzhuang/nan/st/cvb_toufa9.png"},
-        {&game::SaveFaceView::addZhuangBanNanTouShi, "nan/toushi", "cvb_5_huanzhuang/nan/st/cvb_huangguan10.png"},
-        {&game::SaveFaceView::addZhuangBanNanXieZi, "nan/xiezi", "cvb_5_huanzhuang/nan/st/cvb_xiezi11.png"},
+        {&game::SaveFaceView::addZhuangBanNanTouFa, "nan/toufa", "cvb_5_huanzhuang/nan/st/cvb_toufa3.png"},
+        {&game::SaveFaceView::addZhuangBanNanTouShi, "nan/toushi", "cvb_5_huanzhuang/nan/st/cvb_huangguan6.png"},
+        {&game::SaveFaceView::addZhuangBanNanXieZi, "nan/xiezi", "cvb_5_huanzhuang/nan/st/cvb_xiezi1.png"},
     };
     for (const Case& c : cases) {
         (view->*c.apply)(false);
