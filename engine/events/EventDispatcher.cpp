@@ -12,23 +12,24 @@ namespace {
 
 size_t typeIndex(EventListener::Type type) { return type == EventListener::Type::TouchOneByOne ? 0 : 1; }
 
-// Scene-graph listeners of a subtree in drawing order: negative-z children, the node, the rest.
-void collectInDrawingOrder(const Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
+// The node's own scene-graph listeners of the type.
+void collectOwn(const Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
     for (EventListener* l : EventDispatcher::sceneGraphListenersOf(node))
         if (l->getType() == type) out.push_back(l);
 }
 
+// Scene-graph listeners of a subtree in drawing order: negative-z children, the node, the rest.
 void collectSubtree(const Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
     const auto& kids = node->getChildren();
     const size_t count = kids.size();
     size_t i = 0;
     for (; i < count && kids[i]->getLocalZOrder() < 0; ++i) collectSubtree(kids[i], type, out);
-    collectInDrawingOrder(node, type, out);
+    collectOwn(node, type, out);
     for (; i < count; ++i) {
         const Node* kid = kids[i];
         // Most nodes are leaves: no call for their (empty) children.
         if (kid->getChildren().empty())
-            collectInDrawingOrder(kid, type, out);
+            collectOwn(kid, type, out);
         else
             collectSubtree(kid, type, out);
     }

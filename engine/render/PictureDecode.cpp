@@ -1,6 +1,7 @@
 #include "engine/render/PictureDecode.h"
 
 #include <deque>
+#include <mutex>
 
 #include "engine/core/WorkerPool.h"
 #include "engine/render/Image.h"
@@ -80,32 +81,21 @@ void PictureDecode::runQueued() {
             q.jobs.pop_front();
         }
         // A job nobody holds any more (its reply was cancelled) is not decoded.
-        if (job.use_count() > 1 && !job->_claimed.exchange(true)) job->run();
+        if (job.use_count() > 1) job->_job.runIfUnclaimed([&] { return job->run(); });
     }
 }
 
 PictureDecode::PictureDecode(std::string bytes, std::shared_ptr<PictureBudget> budget)
     : _bytes(std::move(bytes)), _budget(std::move(budget)) {}
 
-void PictureDecode::run() {
+std::shared_ptr<Image> PictureDecode::run() {
     std::shared_ptr<Image> result = decode(_bytes, _budget);
     std::string().swap(_bytes);
-    std::lock_guard<std::mutex> lock(_mutex);
-    _result = std::move(result);
-    _done = true;
-    _doneSignal.notify_all();
-}
-
-bool PictureDecode::isDone() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _done;
+    return result;
 }
 
 std::shared_ptr<Image> PictureDecode::take() {
-    if (!_claimed.exchange(true)) run();
-    std::unique_lock<std::mutex> lock(_mutex);
-    _doneSignal.wait(lock, [this] { return _done; });
-    return _result;
+    return _job.finish([this] { return run(); });
 }
 
 }  // namespace eng

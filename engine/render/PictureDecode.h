@@ -5,11 +5,11 @@
 // the budget's counter. The HTTP client uses it for picture requests (HttpRequest::picture).
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "engine/core/OnceJob.h"
 
 namespace eng {
 
@@ -51,22 +51,18 @@ public:
     PictureDecode& operator=(const PictureDecode&) = delete;
 
     // Whether the picture is there, without waiting.
-    bool isDone() const;
+    bool isDone() const { return _job.isDone(); }
     // The picture (never null), waiting for the worker that has it; decoded here when none
     // has begun.
     std::shared_ptr<Image> take();
 
 private:
-    void run();
+    std::shared_ptr<Image> run();
     static void runQueued();
 
     std::string _bytes;
     std::shared_ptr<PictureBudget> _budget;
-    std::atomic<bool> _claimed{false};
-    mutable std::mutex _mutex;
-    std::condition_variable _doneSignal;
-    bool _done = false;
-    std::shared_ptr<Image> _result;
+    OnceJob<std::shared_ptr<Image>> _job;
 };
 
 }  // namespace eng

@@ -5,11 +5,10 @@
 // decoding runs off the main thread; what it touches is this object's own memory.
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "engine/core/OnceJob.h"
 #include "engine/render/ImageCodecs.h"
 
 namespace eng {
@@ -26,7 +25,7 @@ public:
 
     const std::string& path() const { return _path; }
     // Whether the result is there, without waiting.
-    bool isDone() const;
+    bool isDone() const { return _job.isDone(); }
     // The decoded picture, waiting for the worker that has it; decoded here when none has
     // begun. An empty surface (no pixels) when the file could not be read or decoded.
     codec::Surface& finish();
@@ -35,16 +34,12 @@ public:
     void cancel() { _cancelled = true; }
 
 private:
-    void run();
+    codec::Surface decode();
 
     std::string _path;
     std::string _bytes;
-    std::atomic<bool> _claimed{false};  // someone runs it
     std::atomic<bool> _cancelled{false};
-    mutable std::mutex _mutex;
-    std::condition_variable _doneSignal;
-    bool _done = false;
-    codec::Surface _result;
+    OnceJob<codec::Surface> _job;
 };
 
 }  // namespace eng

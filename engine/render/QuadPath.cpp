@@ -278,14 +278,7 @@ void Renderer::drawTexture(const Texture* texture, const Rect& tr, const Rect& d
     cairo_set_operator(cr, render::operatorFor(style.blend));
     cairo_set_source(cr, pattern);
     cairo_rectangle(cr, tr.origin.x, tr.origin.y, tr.size.width, tr.size.height);
-    if (alpha >= 254.5f / 255.f) {
-        cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-    }
+    render::fillWithAlpha(cr, alpha);
 }
 
 }  // namespace eng

@@ -37,6 +37,8 @@ bool usable(const cairo_matrix_t& m);
 // The device box covering a user-space rectangle.
 Box deviceBox(const cairo_matrix_t& m, double x, double y, double w, double h);
 cairo_operator_t operatorFor(const BlendFunc& b);
+// Fills the current path with the current source at `alpha` (a plain fill when opaque).
+void fillWithAlpha(cairo_t* cr, double alpha);
 uint8_t toByte(float v);
 uint16_t to16(float v);
 

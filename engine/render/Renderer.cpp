@@ -75,6 +75,17 @@ cairo_operator_t operatorFor(const BlendFunc& b) {
     return CAIRO_OPERATOR_OVER;
 }
 
+void fillWithAlpha(cairo_t* cr, double alpha) {
+    if (alpha >= 254.5 / 255.0) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 255.f)); }
 uint16_t to16(float v) { return static_cast<uint16_t>(std::lround(std::max(0.f, std::min(1.f, v)) * 65535.f)); }
 
@@ -677,14 +688,7 @@ void Renderer::drawLayer(const Layer& layer, float opacity, const BlendFunc& ble
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     const Box& b = layer.box;
     cairo_rectangle(cr, b.x0, b.y0, b.width(), b.height());
-    if (opacity >= 254.5f / 255.f) {
-        cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, opacity);
-        cairo_restore(cr);
-    }
+    render::fillWithAlpha(cr, opacity);
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
 }
 

@@ -50,9 +50,8 @@ pixman_image_t* makeScaledCopy(const ScaleSource& s, bool spread) {
 
 std::shared_ptr<ScaleJob> ScaleJob::start(const ScaleSource& source, cairo_surface_t* surface) {
     auto job = std::make_shared<ScaleJob>(source, surface);
-    WorkerPool::getInstance().submit([job] {
-        if (!job->_claimed.exchange(true)) job->run(false);
-    });
+    WorkerPool::getInstance().submit(
+        [job] { job->_job.runIfUnclaimed([&] { return Copy(makeScaledCopy(job->_source, false)); }); });
     return job;
 }
 
@@ -61,25 +60,11 @@ ScaleJob::ScaleJob(const ScaleSource& source, cairo_surface_t* surface) : _sourc
 }
 
 ScaleJob::~ScaleJob() {
-    if (_image) pixman_image_unref(_image);
     if (_surface) cairo_surface_destroy(_surface);
 }
 
-void ScaleJob::run(bool spread) {
-    pixman_image_t* image = makeScaledCopy(_source, spread);
-    std::lock_guard<std::mutex> lock(_mutex);
-    _image = image;
-    _done = true;
-    _doneSignal.notify_all();
-}
-
 pixman_image_t* ScaleJob::take() {
-    if (!_claimed.exchange(true)) run(true);
-    std::unique_lock<std::mutex> lock(_mutex);
-    _doneSignal.wait(lock, [this] { return _done; });
-    pixman_image_t* image = _image;
-    _image = nullptr;
-    return image;
+    return _job.finish([this] { return Copy(makeScaledCopy(_source, true)); }).release();
 }
 
 }  // namespace eng

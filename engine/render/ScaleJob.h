@@ -9,11 +9,10 @@
 #include <cairo.h>
 #include <pixman.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+
+#include "engine/core/OnceJob.h"
 
 namespace eng {
 
@@ -46,18 +45,17 @@ public:
     // worker has begun it, else waited for. Main thread.
     pixman_image_t* take();
     // The copy is not wanted: a worker that has not begun leaves it.
-    void cancel() { _claimed = true; }
+    void cancel() { _job.drop(); }
 
 private:
-    void run(bool spread);
+    struct ImageUnref {
+        void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+    };
+    using Copy = std::unique_ptr<pixman_image_t, ImageUnref>;
 
     ScaleSource _source;
     cairo_surface_t* _surface = nullptr;
-    std::atomic<bool> _claimed{false};
-    std::mutex _mutex;
-    std::condition_variable _doneSignal;
-    bool _done = false;
-    pixman_image_t* _image = nullptr;
+    OnceJob<Copy> _job;
 };
 
 }  // namespace eng
